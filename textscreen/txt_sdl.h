@@ -1,0 +1,144 @@
+// The emulated 80 x 25 colour text screen and its SDL 1.2 back end: the cell buffer, the two
+// built-in code page 437 fonts, the sixteen-colour palette, the refresh of cells onto the
+// window, the idle wait of the main loop, and the translation of SDL events into the
+// toolkit's input codes. This is the only module of the toolkit that talks to SDL; everything
+// else reaches the screen through the functions declared here.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+union SDL_Event;
+
+// ---------------------------------------------------------------------------------------------
+// Screen buffer
+
+inline constexpr int TXT_SCREEN_W = 80;
+inline constexpr int TXT_SCREEN_H = 25;
+
+// Each cell is two bytes: the character (code page 437) and the attribute, whose bits 0-3 are
+// the foreground colour, bits 4-6 the background colour (0-7) and bit 7 the blink flag.
+inline constexpr int TXT_SCREEN_BYTES = TXT_SCREEN_W * TXT_SCREEN_H * 2;
+
+enum txt_color_t : int32_t {
+  TXT_COLOR_BLACK = 0,
+  TXT_COLOR_BLUE = 1,
+  TXT_COLOR_GREEN = 2,
+  TXT_COLOR_CYAN = 3,
+  TXT_COLOR_RED = 4,
+  TXT_COLOR_MAGENTA = 5,
+  TXT_COLOR_BROWN = 6,
+  TXT_COLOR_GREY = 7,
+  TXT_COLOR_DARK_GREY = 8,
+  TXT_COLOR_BRIGHT_BLUE = 9,
+  TXT_COLOR_BRIGHT_GREEN = 10,
+  TXT_COLOR_BRIGHT_CYAN = 11,
+  TXT_COLOR_BRIGHT_RED = 12,
+  TXT_COLOR_BRIGHT_MAGENTA = 13,
+  TXT_COLOR_YELLOW = 14,
+  TXT_COLOR_BRIGHT_WHITE = 15,
+};
+
+// One entry of the palette, laid out like SDL's colour record.
+struct txt_rgb_t {
+  uint8_t r, g, b, unused;
+};
+
+// The palette loaded into the window, indexed by txt_color_t. The bright level is 254.
+extern const txt_rgb_t ega_colors[16];
+
+// ---------------------------------------------------------------------------------------------
+// Fonts
+
+// A bitmap font of 256 glyphs; glyph c starts at data[c * h], one byte per pixel row, bit 7 the
+// leftmost pixel.
+struct txt_font_t {
+  const uint8_t* data;
+  uint32_t w;
+  uint32_t h;
+};
+
+extern const uint8_t main_font_data[4096];   // 8 x 16
+extern const uint8_t small_font_data[2048];  // 4 x 8, glyph rows in bits 7-4
+extern const txt_font_t main_font;
+extern const txt_font_t small_font;
+
+// A full-screen mode offered by the display.
+struct txt_mode_size_t {
+  int w;
+  int h;
+};
+
+// The font named by a TEXTSCREEN_FONT value: exactly "small" or "normal", else none.
+const txt_font_t* TXT_FontForName(const char* name);
+
+// Picks the font from the TEXTSCREEN_FONT value (none when unset) and the full-screen modes the
+// display offers. An empty list stands for "no list", "any mode" and "no modes" alike, which
+// all keep the 8 x 16 font; otherwise one mode at least 640 x 480 keeps it, and without one the
+// 4 x 8 font is used.
+const txt_font_t* TXT_ChooseFontForModes(const char* font_env,
+                                         std::span<const txt_mode_size_t> modes);
+
+// ---------------------------------------------------------------------------------------------
+// Screen lifecycle and refresh
+
+// Opens the window and a zeroed buffer. 1 on success, 0 on failure. May be called again after
+// TXT_Shutdown.
+int TXT_Init();
+void TXT_Shutdown();
+
+// The 4000-byte cell buffer; valid between TXT_Init and TXT_Shutdown.
+unsigned char* TXT_GetScreenData();
+
+// Renders the cells of a rectangle (clamped to the screen) and shows them.
+void TXT_UpdateScreenArea(int x, int y, int w, int h);
+void TXT_UpdateScreen();
+
+int TXT_ScreenHasBlinkingChars();
+
+// Waits up to timeout ms (0: without limit) until an event is queued, never taking it out of
+// the queue. While cells blink it returns just after the next 250 ms phase change.
+void TXT_Sleep(int timeout);
+
+void TXT_SetWindowTitle(const char* title);
+
+// ---------------------------------------------------------------------------------------------
+// Input codes
+
+// Mouse button presses arrive as TXT_MOUSE_CODE_BASE + a button index.
+inline constexpr int TXT_MOUSE_CODE_BASE = 0x10000;
+inline constexpr int TXT_MOUSE_CODE_LEFT = TXT_MOUSE_CODE_BASE + 0;
+inline constexpr int TXT_MOUSE_CODE_RIGHT = TXT_MOUSE_CODE_BASE + 1;
+inline constexpr int TXT_MOUSE_CODE_MIDDLE = TXT_MOUSE_CODE_BASE + 2;
+inline constexpr int TXT_MOUSE_CODE_WHEEL_UP = TXT_MOUSE_CODE_BASE + 3;
+inline constexpr int TXT_MOUSE_CODE_WHEEL_DOWN = TXT_MOUSE_CODE_BASE + 4;
+inline constexpr int TXT_MOUSE_CODE_COUNT = 16;
+
+enum txt_modifier_t : int32_t {
+  TXT_MOD_SHIFT = 0,
+  TXT_MOD_CTRL = 1,
+  TXT_MOD_ALT = 2,
+  TXT_NUM_MODIFIERS = 3,
+};
+
+// Sees every raw SDL event before it is translated; a non-zero answer consumes the event.
+using TxtSDLEventCallbackFunc = int (*)(SDL_Event* event, void* user_data);
+
+// The next input code: a key code (1-0xFFFF), a mouse code, 0 (only redraw) or -1 (the queue
+// is empty). Never blocks.
+int TXT_GetChar();
+
+// 1 while the toolkit's own count of presses of the modifier's keys is above their releases.
+int TXT_GetModifierState(txt_modifier_t mod);
+
+// The cell under the mouse pointer.
+void TXT_GetMousePosition(int* x, int* y);
+
+// The name of a key code; buf must hold at least 14 bytes for every possible code.
+void TXT_GetKeyDescription(int key, char* buf);
+
+// On (the default): ordinary keys give the typed character. Off: the raw key symbol.
+void TXT_EnableKeyMapping(int enable);
+
+// Installs the raw event handler, replacing any previous one; a null callback removes it.
+void TXT_SDL_SetEventCallback(TxtSDLEventCallbackFunc callback, void* user_data);

@@ -1,1 +1,4 @@
-// compatibility
+#include "compatibility.h"
+
+int vanilla_savegame_limit = 1;
+int vanilla_demo_limit = 1;

@@ -1,1 +1,501 @@
-// configfile
+// The configuration store. Each of the engine's two files is one table of entries; an entry
+// names a key of the file, the type of its value and the variable that holds it. Reading applies
+// every recognised item over the current values; writing writes every entry, in table order,
+// each on its own line with the value in column 31.
+//
+// Key bindings are held as key codes and stored as scan codes. A binding keeps the exact number
+// it was read with as long as it still holds the key code that number gave, so a file that
+// names a key by a second scan code (74 for MINUS, say) keeps it.
+
+#include "configfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "compatibility.h"
+#include "display.h"
+#include "joystick.h"
+#include "keyboard.h"
+#include "m_argv.h"
+#include "mainmenu.h"
+#include "mouse.h"
+#include "multiplayer.h"
+#include "sound.h"
+
+static_assert(sizeof(int) == 4, "settings are 32-bit integers");
+
+int showMessages = 1;
+int screenblocks = 9;
+int detailLevel = 0;
+int snd_sbport = 0;
+int snd_sbirq = 0;
+int snd_sbdma = 0;
+int snd_mport = 0;
+int usegamma = 0;
+
+std::string configdir;
+
+// clang-format off
+const int32_t scantokey[128] = {
+    0,             KEY_ESCAPE,    '1',           '2',          '3',          '4',          '5',          '6',
+    '7',           '8',           '9',           '0',          '-',          '=',          KEY_BACKSPACE, KEY_TAB,
+    'q',           'w',           'e',           'r',          't',          'y',          'u',          'i',
+    'o',           'p',           '[',           ']',          KEY_ENTER,    KEY_RCTRL,    'a',          's',
+    'd',           'f',           'g',           'h',          'j',          'k',          'l',          ';',
+    '\'',          '`',           KEY_RSHIFT,    '\\',         'z',          'x',          'c',          'v',
+    'b',           'n',           'm',           ',',          '.',          '/',          KEY_RSHIFT,   '*',
+    KEY_RALT,      ' ',           KEY_CAPSLOCK,  KEY_F1,       KEY_F2,       KEY_F3,       KEY_F4,       KEY_F5,
+    KEY_F6,        KEY_F7,        KEY_F8,        KEY_F9,       KEY_F10,      KEY_PAUSE,    KEY_SCRLCK,   KEY_HOME,
+    KEY_UPARROW,   KEY_PGUP,      KEY_MINUS,     KEY_LEFTARROW, '5',         KEY_RIGHTARROW, '+',        KEY_END,
+    KEY_DOWNARROW, KEY_PGDN,      KEY_INS,       KEY_DEL,      0,            0,            0,            KEY_F11,
+    KEY_F12,       0,             0,             0,            0,            0,            0,            0,
+    0,             0,             0,             0,            0,            0,            0,            0,
+    0,             0,             0,             0,            0,            0,            0,            0,
+    0,             0,             0,             0,            0,            0,            0,            0,
+    0,             0,             0,             0,            0,            0,            0,            0,
+};
+// clang-format on
+
+namespace {
+
+constexpr default_t Int(const char* name, int* location) { return {name, location, DEFAULT_INT, 0, 0}; }
+constexpr default_t Hex(const char* name, int* location) { return {name, location, DEFAULT_INT_HEX, 0, 0}; }
+constexpr default_t Key(const char* name, int* location) { return {name, location, DEFAULT_KEY, 0, 0}; }
+constexpr default_t Float(const char* name, float* location) { return {name, location, DEFAULT_FLOAT, 0, 0}; }
+constexpr default_t String(const char* name, std::optional<std::string>* location) {
+  return {name, location, DEFAULT_STRING, 0, 0};
+}
+
+default_t brask_defaults_list[] = {
+    Int("mouse_sensitivity", &mouseSensitivity),
+    Int("sfx_volume", &sfxVolume),
+    Int("music_volume", &musicVolume),
+    Int("show_messages", &showMessages),
+    Key("key_right", &key_right),
+    Key("key_left", &key_left),
+    Key("key_up", &key_up),
+    Key("key_down", &key_down),
+    Key("key_strafeleft", &key_strafeleft),
+    Key("key_straferight", &key_straferight),
+    Key("key_fire", &key_fire),
+    Key("key_use", &key_use),
+    Key("key_strafe", &key_strafe),
+    Key("key_speed", &key_speed),
+    Int("use_mouse", &usemouse),
+    Int("mouseb_fire", &mousebfire),
+    Int("mouseb_strafe", &mousebstrafe),
+    Int("mouseb_forward", &mousebforward),
+    Int("use_joystick", &usejoystick),
+    Int("joyb_fire", &joybfire),
+    Int("joyb_strafe", &joybstrafe),
+    Int("joyb_use", &joybuse),
+    Int("joyb_speed", &joybspeed),
+    Int("screenblocks", &screenblocks),
+    Int("detaillevel", &detailLevel),
+    Int("snd_channels", &numChannels),
+    Int("snd_musicdevice", &snd_musicdevice),
+    Int("snd_sfxdevice", &snd_sfxdevice),
+    Int("snd_sbport", &snd_sbport),
+    Int("snd_sbirq", &snd_sbirq),
+    Int("snd_sbdma", &snd_sbdma),
+    Int("snd_mport", &snd_mport),
+    Int("usegamma", &usegamma),
+    String("chatmacro0", &chat_macros[0]),
+    String("chatmacro1", &chat_macros[1]),
+    String("chatmacro2", &chat_macros[2]),
+    String("chatmacro3", &chat_macros[3]),
+    String("chatmacro4", &chat_macros[4]),
+    String("chatmacro5", &chat_macros[5]),
+    String("chatmacro6", &chat_macros[6]),
+    String("chatmacro7", &chat_macros[7]),
+    String("chatmacro8", &chat_macros[8]),
+    String("chatmacro9", &chat_macros[9]),
+};
+
+default_t extra_defaults_list[] = {
+    Int("autoadjust_video_settings", &autoadjust_video_settings),
+    Int("fullscreen", &fullscreen),
+    Int("aspect_ratio_correct", &aspect_ratio_correct),
+    Int("startup_delay", &startup_delay),
+    Int("screen_width", &screen_width),
+    Int("screen_height", &screen_height),
+    Int("screen_bpp", &screen_bpp),
+    Int("grabmouse", &grabmouse),
+    Int("novert", &novert),
+    Float("mouse_acceleration", &mouse_acceleration),
+    Int("mouse_threshold", &mouse_threshold),
+    Int("snd_samplerate", &snd_samplerate),
+    Hex("opl_io_port", &opl_io_port),
+    Int("show_enbrask", &show_enbrask),
+    Int("vanilla_savegame_limit", &vanilla_savegame_limit),
+    Int("vanilla_demo_limit", &vanilla_demo_limit),
+    Int("vanilla_keyboard_mapping", &vanilla_keyboard_mapping),
+    String("player_name", &net_player_name),
+    String("video_driver", &video_driver),
+    Int("joystick_index", &joystick_index),
+    Int("joystick_x_axis", &joystick_x_axis),
+    Int("joystick_x_invert", &joystick_x_invert),
+    Int("joystick_y_axis", &joystick_y_axis),
+    Int("joystick_y_invert", &joystick_y_invert),
+    Int("joyb_strafeleft", &joybstrafeleft),
+    Int("joyb_straferight", &joybstraferight),
+    Int("joyb_prevweapon", &joybprevweapon),
+    Int("joyb_nextweapon", &joybnextweapon),
+    Int("dclick_use", &dclick_use),
+    Int("mouseb_strafeleft", &mousebstrafeleft),
+    Int("mouseb_straferight", &mousebstraferight),
+    Int("mouseb_use", &mousebuse),
+    Int("mouseb_backward", &mousebbackward),
+    Int("mouseb_prevweapon", &mousebprevweapon),
+    Int("mouseb_nextweapon", &mousebnextweapon),
+    Int("use_libsamplerate", &use_libsamplerate),
+    Key("key_pause", &key_pause),
+    Key("key_menu_activate", &key_menu_activate),
+    Key("key_menu_up", &key_menu_up),
+    Key("key_menu_down", &key_menu_down),
+    Key("key_menu_left", &key_menu_left),
+    Key("key_menu_right", &key_menu_right),
+    Key("key_menu_back", &key_menu_back),
+    Key("key_menu_forward", &key_menu_forward),
+    Key("key_menu_confirm", &key_menu_confirm),
+    Key("key_menu_abort", &key_menu_abort),
+    Key("key_menu_help", &key_menu_help),
+    Key("key_menu_save", &key_menu_save),
+    Key("key_menu_load", &key_menu_load),
+    Key("key_menu_volume", &key_menu_volume),
+    Key("key_menu_detail", &key_menu_detail),
+    Key("key_menu_qsave", &key_menu_qsave),
+    Key("key_menu_endgame", &key_menu_endgame),
+    Key("key_menu_messages", &key_menu_messages),
+    Key("key_menu_qload", &key_menu_qload),
+    Key("key_menu_quit", &key_menu_quit),
+    Key("key_menu_gamma", &key_menu_gamma),
+    Key("key_spy", &key_spy),
+    Key("key_menu_incscreen", &key_menu_incscreen),
+    Key("key_menu_decscreen", &key_menu_decscreen),
+    Key("key_map_toggle", &key_map_toggle),
+    Key("key_map_north", &key_map_north),
+    Key("key_map_south", &key_map_south),
+    Key("key_map_east", &key_map_east),
+    Key("key_map_west", &key_map_west),
+    Key("key_map_zoomin", &key_map_zoomin),
+    Key("key_map_zoomout", &key_map_zoomout),
+    Key("key_map_maxzoom", &key_map_maxzoom),
+    Key("key_map_follow", &key_map_follow),
+    Key("key_map_grid", &key_map_grid),
+    Key("key_map_mark", &key_map_mark),
+    Key("key_map_clearmark", &key_map_clearmark),
+    Key("key_weapon1", &key_weapon1),
+    Key("key_weapon2", &key_weapon2),
+    Key("key_weapon3", &key_weapon3),
+    Key("key_weapon4", &key_weapon4),
+    Key("key_weapon5", &key_weapon5),
+    Key("key_weapon6", &key_weapon6),
+    Key("key_weapon7", &key_weapon7),
+    Key("key_weapon8", &key_weapon8),
+    Key("key_prevweapon", &key_prevweapon),
+    Key("key_nextweapon", &key_nextweapon),
+    Key("key_message_refresh", &key_message_refresh),
+    Key("key_demo_quit", &key_demo_quit),
+    Key("key_multi_msg", &key_multi_msg),
+    Key("key_multi_msgplayer1", &key_multi_msgplayer[0]),
+    Key("key_multi_msgplayer2", &key_multi_msgplayer[1]),
+    Key("key_multi_msgplayer3", &key_multi_msgplayer[2]),
+    Key("key_multi_msgplayer4", &key_multi_msgplayer[3]),
+};
+
+static_assert(std::size(brask_defaults_list) == 43);
+static_assert(std::size(extra_defaults_list) == 89);
+
+// Values start in this column (counting from 0) unless the key is too long to allow it.
+constexpr std::size_t kValueColumn = 30;
+
+// The longest key the reader keeps; the rest of a longer key becomes the start of its value.
+constexpr std::size_t kMaxKeyLength = 79;
+
+bool IsScanfSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsPrintable(char c) { return c >= 32 && c <= 126; }
+
+std::string FormatV(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string FormatV(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
+// The scan code to write for key code `key` of entry `entry`.
+int32_t KeyToScanCode(const default_t& entry, int key) {
+  // Both shift keys give SHIFT; the engine expects the right one's code.
+  if (key == KEY_RSHIFT) return 54;
+  if (entry.untranslated != 0 && key == entry.original_translated) return entry.untranslated;
+  for (int32_t s = 0; s < 128; ++s) {
+    if (scantokey[s] == key) return s;
+  }
+  return key;
+}
+
+std::string FormatValue(const default_t& entry) {
+  switch (entry.type) {
+    case DEFAULT_INT:
+      return FormatV("%i", *static_cast<int*>(entry.location));
+    case DEFAULT_INT_HEX:
+      return FormatV("0x%x", static_cast<unsigned>(*static_cast<int*>(entry.location)));
+    case DEFAULT_STRING: {
+      const auto& text = *static_cast<std::optional<std::string>*>(entry.location);
+      return "\"" + text.value_or("") + "\"";
+    }
+    case DEFAULT_FLOAT:
+      return FormatV("%f", static_cast<double>(*static_cast<float*>(entry.location)));
+    case DEFAULT_KEY:
+      return FormatV("%i", KeyToScanCode(entry, *static_cast<int*>(entry.location)));
+  }
+  return {};
+}
+
+std::string FormatCollection(const default_collection_t& collection) {
+  std::string out;
+  for (int32_t i = 0; i < collection.numdefaults; ++i) {
+    const default_t& entry = collection.defaults[i];
+    std::string line = entry.name;
+    line += ' ';
+    if (line.size() < kValueColumn) line.resize(kValueColumn, ' ');
+    line += FormatValue(entry);
+    line += '\n';
+    out += line;
+  }
+  return out;
+}
+
+void ApplyItem(default_collection_t& collection, std::string_view key, std::string value) {
+  while (!value.empty() && !IsPrintable(value.back())) value.pop_back();
+
+  default_t* entry = nullptr;
+  for (int32_t i = 0; i < collection.numdefaults; ++i) {
+    if (key == collection.defaults[i].name) {
+      entry = &collection.defaults[i];
+      break;
+    }
+  }
+  if (entry == nullptr) return;
+
+  switch (entry->type) {
+    case DEFAULT_INT:
+    case DEFAULT_INT_HEX:
+      *static_cast<int*>(entry->location) = ParseIntParameter(value.c_str());
+      break;
+    case DEFAULT_STRING:
+      // The first and last characters are the quotes, whatever they are.
+      *static_cast<std::optional<std::string>*>(entry->location) =
+          value.size() < 2 ? std::string() : value.substr(1, value.size() - 2);
+      break;
+    case DEFAULT_FLOAT:
+      *static_cast<float*>(entry->location) = static_cast<float>(std::strtod(value.c_str(), nullptr));
+      break;
+    case DEFAULT_KEY: {
+      const int32_t scan = ParseIntParameter(value.c_str());
+      const int key = (scan >= 0 && scan < 128) ? scantokey[scan] : 0;
+      entry->untranslated = scan;
+      entry->original_translated = key;
+      *static_cast<int*>(entry->location) = key;
+      break;
+    }
+  }
+}
+
+// Reads items the way "%79s %[^\n]\n" does, without its fixed value buffer: a value keeps all of
+// its line. Keys and values end at a NUL byte, as the engine's C strings do.
+void ParseCollection(default_collection_t& collection, const std::string& text) {
+  const std::size_t end = text.size();
+  std::size_t pos = 0;
+  auto skip_space = [&] {
+    while (pos < end && IsScanfSpace(text[pos])) ++pos;
+  };
+  auto up_to_nul = [](std::string_view s) { return s.substr(0, s.find('\0')); };
+
+  while (true) {
+    skip_space();
+    if (pos >= end) return;
+    const std::size_t key_start = pos;
+    while (pos < end && pos - key_start < kMaxKeyLength && !IsScanfSpace(text[pos])) ++pos;
+    const std::string_view key = up_to_nul(std::string_view(text).substr(key_start, pos - key_start));
+    skip_space();
+    if (pos >= end) return;  // a key without a value ends the file
+    const std::size_t value_start = pos;
+    while (pos < end && text[pos] != '\n') ++pos;
+    std::string value(up_to_nul(std::string_view(text).substr(value_start, pos - value_start)));
+    ApplyItem(collection, key, std::move(value));
+  }
+}
+
+// The file to write in place of `path`: the target of a symbolic link, so that the link stays.
+std::string ResolveLinks(const std::string& path) {
+  std::string current = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+    const ssize_t n = readlink(current.c_str(), target.data(), target.size());
+    if (n < 0) return current;
+    target.resize(static_cast<std::size_t>(n));
+    if (!target.empty() && target[0] != '/') {
+      const std::size_t slash = current.rfind('/');
+      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+    }
+    current = target;
+  }
+  return current;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes `data` to a new file beside `path` and renames it over `path`, so that a failure at
+// any point leaves the previous file as it was. Answers 0 or the errno of the failure.
+int ReplaceFile(const std::string& path, const std::string& data) {
+  const std::string target = ResolveLinks(path);
+  std::string temp = target + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return errno;
+
+  // Keep the old file's permissions; a new file gets what the umask allows.
+  struct stat st {};
+  mode_t mode;
+  if (stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  // Past a file size limit the write must fail with EFBIG rather than end the program.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  int error = 0;
+  if (fchmod(fd, mode) != 0 || !WriteAll(fd, data) || fsync(fd) != 0) error = errno;
+  sigaction(SIGXFSZ, &previous, nullptr);
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) unlink(temp.c_str());
+  return error;
+}
+
+bool SaveCollectionTo(default_collection_t& collection, const std::optional<std::string>& filename) {
+  const std::optional<std::string> own = collection.filename;
+  collection.filename = filename;
+  const bool saved = SaveDefaultCollection(&collection);
+  collection.filename = own;
+  return saved;
+}
+
+}  // namespace
+
+default_collection_t brask_defaults = {brask_defaults_list, static_cast<int32_t>(std::size(brask_defaults_list)),
+                                       std::nullopt};
+default_collection_t extra_defaults = {extra_defaults_list, static_cast<int32_t>(std::size(extra_defaults_list)),
+                                       std::nullopt};
+
+void M_ApplyPlatformDefaults() {}
+
+int32_t ParseIntParameter(const char* text) {
+  // A text that does not begin with a number reads as 0.
+  if (text[0] == '0' && text[1] == 'x') {
+    return static_cast<int32_t>(static_cast<uint32_t>(std::strtoull(text + 2, nullptr, 16)));
+  }
+  return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text, nullptr, 0)));
+}
+
+void LoadDefaultCollection(default_collection_t* collection) {
+  if (!collection->filename) return;
+  std::ifstream in(*collection->filename, std::ios::binary);
+  if (!in) return;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ParseCollection(*collection, text);
+}
+
+bool SaveDefaultCollection(default_collection_t* collection) {
+  if (!collection->filename) return false;
+  const int error = ReplaceFile(*collection->filename, FormatCollection(*collection));
+  if (error != 0) {
+    std::fprintf(stderr, "Failed to save %s: %s\n", collection->filename->c_str(), std::strerror(error));
+    return false;
+  }
+  return true;
+}
+
+int32_t M_MakeDirectory(const char* path) { return mkdir(path, 0755) == 0 ? 0 : -1; }
+
+void M_SetConfigDir() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr) {
+    configdir.clear();
+    return;
+  }
+  configdir = FormatV("%s%c.%s%c", home, '/', "quelix", '/');
+  M_MakeDirectory(configdir.c_str());
+}
+
+void M_LoadDefaults() {
+  const int32_t main_option = M_CheckParm("-config");
+  if (main_option > 0 && main_option < myargc - 1) {
+    brask_defaults.filename = myargv[main_option + 1];
+    std::printf("\tdefault file: %s\n", brask_defaults.filename->c_str());
+  } else {
+    brask_defaults.filename = configdir + "default.cfg";
+  }
+
+  const int32_t extra_option = M_CheckParm("-extraconfig");
+  if (extra_option > 0 && extra_option < myargc - 1) {
+    extra_defaults.filename = myargv[extra_option + 1];
+    std::printf("        extra configuration file: %s\n", extra_defaults.filename->c_str());
+  } else {
+    extra_defaults.filename = FormatV("%s%sbrask.cfg", configdir.c_str(), "qlx-");
+  }
+
+  LoadDefaultCollection(&brask_defaults);
+  LoadDefaultCollection(&extra_defaults);
+}
+
+bool M_SaveDefaults() {
+  const bool main_saved = SaveDefaultCollection(&brask_defaults);
+  const bool extra_saved = SaveDefaultCollection(&extra_defaults);
+  return main_saved && extra_saved;
+}
+
+bool M_SaveMainDefaults(const char* filename) { return SaveCollectionTo(brask_defaults, std::string(filename)); }
+
+bool M_SaveExtraDefaults(const char* filename) { return SaveCollectionTo(extra_defaults, std::string(filename)); }

@@ -1,1 +1,10 @@
-int main() { return 0; }
+// quelix-setup: edits the engine's settings and starts the engine.
+#include "m_argv.h"
+#include "mainmenu.h"
+
+int main(int argc, char** argv) {
+  myargc = argc;
+  myargv = argv;
+  InitConfig();
+  return 0;
+}

@@ -1,0 +1,124 @@
+#include "execute.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "m_argv.h"
+
+namespace {
+
+constexpr const char* kTempBase = "/tmp";
+constexpr const char* kResponseFileName = "tessaril.rsp";
+
+std::string& PrivateTempDir() {
+  static std::string dir;
+  return dir;
+}
+
+void RemovePrivateTempDir() {
+  if (!PrivateTempDir().empty()) rmdir(PrivateTempDir().c_str());
+}
+
+const std::string& TempDir() {
+  std::string& dir = PrivateTempDir();
+  if (dir.empty()) {
+    std::string tmpl = std::string(kTempBase) + "/quelix-setup-XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) {
+      std::fprintf(stderr, "Error opening response file\n");
+      std::exit(-1);
+    }
+    dir = tmpl;
+    std::atexit(RemovePrivateTempDir);
+  }
+  return dir;
+}
+
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+std::string TempFile(const char* name) { return TempDir() + "/" + name; }
+
+std::unique_ptr<execute_context_t> NewExecuteContext() {
+  auto context = std::make_unique<execute_context_t>();
+  context->response_file = TempFile(kResponseFileName);
+  context->stream = std::fopen(context->response_file.c_str(), "w");
+  if (context->stream == nullptr) {
+    std::fprintf(stderr, "Error opening response file\n");
+    std::exit(-1);
+  }
+  return context;
+}
+
+void AddCmdLineParameter(execute_context_t* context, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(context->stream, format, args);
+  va_end(args);
+  std::fputc('\n', context->stream);
+}
+
+int ArgumentNeedsEscape(const char* argument) {
+  for (const char* p = argument; *p != '\0'; ++p) {
+    if (IsWhiteSpace(*p)) return 1;
+  }
+  return 0;
+}
+
+void PassThroughArguments(execute_context_t* context) {
+  for (int i = 1; i < myargc; ++i) {
+    if (ArgumentNeedsEscape(myargv[i])) {
+      AddCmdLineParameter(context, "\"%s\"", myargv[i]);
+    } else {
+      AddCmdLineParameter(context, "%s", myargv[i]);
+    }
+  }
+}
+
+std::string GetFullExePath(const char* program) {
+  const char* self = (myargc > 0 && myargv != nullptr && myargv[0] != nullptr) ? myargv[0] : "";
+  const char* slash = std::strrchr(self, '/');
+  if (slash == nullptr) return program;
+  return std::string(self, static_cast<std::size_t>(slash - self + 1)) + program;
+}
+
+int ExecuteCommand(const char* program, const char* argument) {
+  std::fflush(nullptr);  // nothing buffered may be written twice by the child
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const std::string path = GetFullExePath(program);
+    char* const argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument), nullptr};
+    execvp(argv[0], argv);
+    _exit(kEngineStartFailed);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) != kEngineStartFailed) return WEXITSTATUS(status);
+  return -1;
+}
+
+int ExecuteBrask(std::unique_ptr<execute_context_t> context) {
+  std::fclose(context->stream);
+  context->stream = nullptr;
+  const std::string argument = "@" + context->response_file;
+  const int result = ExecuteCommand(kEngineProgram, argument.c_str());
+  std::remove(context->response_file.c_str());
+  return result;
+}
+
+int FindInstalledIWADs() {
+  auto context = NewExecuteContext();
+  AddCmdLineParameter(context.get(), "-findiwads");
+  const int result = ExecuteBrask(std::move(context));
+  return result < 0 ? 0 : result;
+}

@@ -1,0 +1,47 @@
+// The launcher: runs the engine as a child process with its command line in a response file,
+// one argument a line, and waits for it. The engine is given the single argument "@" and the
+// response file's path.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+struct execute_context_t {
+  std::string response_file;  // full path of the response file
+  std::FILE* stream = nullptr;  // open for writing from creation until ExecuteBrask
+};
+
+// The engine's executable and what a child that failed to start it exits with.
+inline constexpr const char* kEngineProgram = "quelix";
+inline constexpr int kEngineStartFailed = 128;
+
+// The path of `name` in the program's temporary folder: a folder of its own under /tmp, made
+// on first use, readable by the user alone and removed when the program ends, so that no other
+// user can plant a file or a link under the fixed names.
+std::string TempFile(const char* name);
+
+// A new response file, created empty. A response file that cannot be created ends the program
+// with "Error opening response file" and status -1.
+std::unique_ptr<execute_context_t> NewExecuteContext();
+
+// Writes one formatted line to the response file.
+void AddCmdLineParameter(execute_context_t* context, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Writes every argument of the program's own command line, one a line; an argument with white
+// space in it is written between double quotes.
+void PassThroughArguments(execute_context_t* context);
+int ArgumentNeedsEscape(const char* argument);
+
+// Runs the engine with the response file, then deletes the file. Answers the engine's exit
+// status, or -1 when it could not be started, exited with 128 or was ended by a signal.
+int ExecuteBrask(std::unique_ptr<execute_context_t> context);
+
+// The engine in the program's own folder when the program was started by a path, else the bare
+// name for a PATH lookup.
+std::string GetFullExePath(const char* program);
+int ExecuteCommand(const char* program, const char* argument);
+
+// The bit mask of installed IWADs, as the engine reports it; 0 when it cannot tell.
+int FindInstalledIWADs();

@@ -1,0 +1,148 @@
+// The launcher, run for real: child processes, response files and the stand-in engine.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "config_test_support.h"
+#include "execute.h"
+#include "m_argv.h"
+#include "standin_args.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the program "as if" started from `folder`, so the launcher looks for the engine there.
+class LauncherTest : public ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    responses_ = dir_ / "responses.txt";
+    setenv("QUELIX_STANDIN_RESPONSES", responses_.c_str(), 1);
+    unsetenv("QUELIX_STANDIN_EXIT_STATUS");
+    unsetenv("QUELIX_STANDIN_LOG");
+  }
+  void TearDown() override {
+    unsetenv("QUELIX_STANDIN_RESPONSES");
+    unsetenv("QUELIX_STANDIN_EXIT_STATUS");
+    unsetenv("QUELIX_IWADDIR");
+    ConfigTest::TearDown();
+  }
+
+  // Sets the command line to `args`, with the program started from the build folder, where the
+  // stand-in engine lies.
+  void StartedFromBuildDir(std::initializer_list<std::string> args) {
+    SetCommandLine(args);
+    program_name_ = std::string(QUELIX_BUILD_DIR) + "/quelix-setup";
+    myargv[0] = program_name_.data();
+  }
+
+  // Places an engine that runs `script` beside a program started from dir_.
+  void FakeEngine(const std::string& script) {
+    const fs::path engine = dir_ / "quelix";
+    WriteFileBytes(engine, "#!/bin/sh\n" + script + "\n");
+    fs::permissions(engine, fs::perms::owner_all);
+    SetCommandLine({});
+    program_name_ = (dir_ / "quelix-setup").string();
+    myargv[0] = program_name_.data();
+  }
+
+  fs::path responses_;
+  std::string program_name_;
+};
+
+TEST_F(LauncherTest, PassedThroughArgumentsComeBackFromTheEnginesSplitting) {
+  StartedFromBuildDir({"-file", "my wad.wad", "", "tab\there", "say\"hi", "-warp"});
+  auto context = NewExecuteContext();
+  const std::string response_path = context->response_file;
+  PassThroughArguments(context.get());
+  EXPECT_EQ(ExecuteBrask(std::move(context)), 0);
+
+  const std::string written = ReadFileBytes(responses_);
+  EXPECT_EQ(written, "-file\n\"my wad.wad\"\n\n\"tab\there\"\nsay\"hi\n-warp\n");
+  // Every non-empty argument survives; the empty one is an empty line, which the engine skips.
+  const std::vector<std::string> want = {"-file", "my wad.wad", "tab\there", "say\"hi", "-warp"};
+  EXPECT_EQ(SplitResponseFile(written), want);
+  EXPECT_FALSE(fs::exists(response_path));
+}
+
+TEST_F(LauncherTest, TheEnginesExitStatusIsTheResult) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int want;
+  };
+  const Case kCases[] = {
+      {"success", "exit 0", 0},
+      {"a status", "exit 5", 5},
+      {"128 counts as a failed start", "exit 128", -1},
+      {"ended by a signal", "kill -9 $$", -1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FakeEngine(c.script);
+    EXPECT_EQ(ExecuteBrask(NewExecuteContext()), c.want);
+  }
+}
+
+TEST_F(LauncherTest, AMissingEngineGivesMinusOneAndNoIwads) {
+  SetCommandLine({});
+  program_name_ = (dir_ / "quelix-setup").string();  // no engine beside it
+  myargv[0] = program_name_.data();
+  EXPECT_EQ(ExecuteCommand(kEngineProgram, "@x"), -1);
+  EXPECT_EQ(FindInstalledIWADs(), 0);
+}
+
+TEST_F(LauncherTest, FindInstalledIwadsAsksTheEngine) {
+  StartedFromBuildDir({"-ignored"});
+  WriteFileBytes(dir_ / "brask2.wad", "");
+  WriteFileBytes(dir_ / "krag.wad", "");
+  setenv("QUELIX_IWADDIR", dir_.c_str(), 1);
+  EXPECT_EQ(FindInstalledIWADs(), 5);
+  EXPECT_EQ(ReadFileBytes(responses_), "-findiwads\n");  // the program's own arguments stay out
+}
+
+TEST_F(LauncherTest, TheEngineIsFoundBesideTheProgramOrThroughPath) {
+  struct Case {
+    const char* argv0;
+    const char* want;
+  };
+  static constexpr Case kCases[] = {
+      {"./quelix-setup", "./quelix"},
+      {"/usr/games/quelix-setup", "/usr/games/quelix"},
+      {"quelix-setup", "quelix"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.argv0);
+    SetCommandLine({});
+    program_name_ = c.argv0;
+    myargv[0] = program_name_.data();
+    EXPECT_EQ(GetFullExePath("quelix"), c.want);
+  }
+}
+
+TEST_F(LauncherTest, APlantedLinkUnderTheOldFixedNamesIsLeftAlone) {
+  const fs::path victim = dir_ / "victim";
+  WriteFileBytes(victim, "precious\n");
+  const fs::path planted = "/tmp/tessaril.rsp";
+  std::error_code ignored;
+  if (fs::is_symlink(planted) || !fs::exists(planted)) {
+    fs::remove(planted, ignored);
+    fs::create_symlink(victim, planted);
+  }
+  StartedFromBuildDir({"-x"});
+  auto context = NewExecuteContext();
+  PassThroughArguments(context.get());
+  ExecuteBrask(std::move(context));
+  EXPECT_EQ(ReadFileBytes(victim), "precious\n");
+  EXPECT_EQ(ReadFileBytes(responses_), "-x\n");
+  // The private folder is the user's alone.
+  struct stat st {};
+  ASSERT_EQ(stat(fs::path(TempFile("x")).parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  fs::remove(planted, ignored);
+}
+
+}  // namespace

@@ -1,1 +1,66 @@
-print("placeholder")
+"""The configuration phase of quelix-setup, run as a user runs it: the folder it makes, the
+messages of its options, and files that merely starting it leaves alone."""
+import argparse
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ARGS = None
+
+
+def run_setup(home, *args, timeout=30):
+    env = dict(os.environ)
+    env["HOME"] = home
+    # No window may open in these tests: an unknown driver makes any later start-up stage fail.
+    env["SDL_VIDEODRIVER"] = "none-such"
+    env.pop("DISPLAY", None)
+    return subprocess.run([os.path.join(ARGS.build_dir, "quelix-setup"), *args], env=env,
+                          capture_output=True, text=True, timeout=timeout)
+
+
+class ConfigurationPhase(unittest.TestCase):
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="quelix-e2e-")
+
+    def tearDown(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def test_a_fresh_home_gets_the_configuration_folder_and_no_files(self):
+        run_setup(self.home)
+        folder = os.path.join(self.home, ".quelix")
+        self.assertTrue(os.path.isdir(folder))
+        self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode) & 0o755, 0o755)
+        self.assertEqual(os.listdir(folder), [])
+
+    def test_config_options_are_announced_on_standard_output(self):
+        main = os.path.join(self.home, "a main.cfg")
+        extra = os.path.join(self.home, "extra.cfg")
+        result = run_setup(self.home, "-config", main, "-EXTRACONFIG", extra)
+        self.assertIn("\tdefault file: %s\n        extra configuration file: %s\n" % (main, extra),
+                      result.stdout)
+
+    def test_starting_does_not_rewrite_existing_files(self):
+        folder = os.path.join(self.home, ".quelix")
+        os.mkdir(folder)
+        golden = os.path.join(ARGS.data_dir, "default.cfg.golden")
+        odd = "sfx_volume 3\r\nunknown_key 1\n"
+        shutil.copy(golden, os.path.join(folder, "default.cfg"))
+        with open(os.path.join(folder, "qlx-brask.cfg"), "w") as f:
+            f.write(odd)
+        run_setup(self.home)
+        with open(golden) as g, open(os.path.join(folder, "default.cfg")) as f:
+            self.assertEqual(f.read(), g.read())
+        with open(os.path.join(folder, "qlx-brask.cfg"), newline="") as f:
+            self.assertEqual(f.read(), odd)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--data-dir", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], "-v", *rest])

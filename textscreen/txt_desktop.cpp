@@ -1,0 +1,120 @@
+// The desktop's window stack, its picture and the main loop.
+#include "txt_desktop.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "txt_gui.h"
+#include "txt_io.h"
+#include "txt_sdl.h"
+#include "txt_window.h"
+
+namespace {
+
+std::array<txt_window_t*, TXT_MAX_WINDOWS> all_windows = {};
+int num_windows = 0;
+std::optional<std::string> desktop_title;
+int main_loop_running = 0;
+
+constexpr unsigned char kBackgroundChar = 177;  // light shade
+constexpr unsigned char kBackgroundAttr = 0x17;  // grey on blue
+constexpr unsigned char kBarAttr = 0x70;         // black on grey
+
+void FillRow(unsigned char* screen, int row, unsigned char c, unsigned char attr) {
+  for (int x = 0; x < TXT_SCREEN_W; ++x) {
+    screen[(row * TXT_SCREEN_W + x) * 2] = c;
+    screen[(row * TXT_SCREEN_W + x) * 2 + 1] = attr;
+  }
+}
+
+void DrawDesktopBackground() {
+  unsigned char* screen = TXT_GetScreenData();
+  for (int row = 0; row < TXT_SCREEN_H; ++row) {
+    FillRow(screen, row, kBackgroundChar, kBackgroundAttr);
+  }
+  FillRow(screen, 0, ' ', kBarAttr);
+  FillRow(screen, TXT_SCREEN_H - 1, ' ', kBarAttr);
+  TXT_GotoXY(0, 0);
+  TXT_FGColor(TXT_COLOR_BLACK);
+  TXT_BGColor(TXT_COLOR_GREY, 0);
+  TXT_PutChar(' ');
+  // Unclipped, with colour tags, and followed by the newline TXT_Puts always adds.
+  TXT_Puts(desktop_title ? desktop_title->c_str() : "");
+}
+
+}  // namespace
+
+void TXT_AddDesktopWindow(txt_window_t* window) {
+  if (num_windows >= TXT_MAX_WINDOWS) {
+    return;  // the stack is full: the window stays off the desktop
+  }
+  all_windows[static_cast<std::size_t>(num_windows)] = window;
+  ++num_windows;
+}
+
+void TXT_RemoveDesktopWindow(txt_window_t* window) {
+  auto end = all_windows.begin() + num_windows;
+  auto kept_end = std::remove(all_windows.begin(), end, window);
+  std::fill(kept_end, end, nullptr);
+  num_windows = static_cast<int>(kept_end - all_windows.begin());
+}
+
+txt_window_t* TXT_GetActiveWindow() {
+  return num_windows > 0 ? all_windows[static_cast<std::size_t>(num_windows - 1)] : nullptr;
+}
+
+void TXT_SetDesktopTitle(const char* title) {
+  if (title == nullptr) {
+    desktop_title.reset();
+    TXT_SetWindowTitle("");
+    return;
+  }
+  desktop_title = title;
+  TXT_SetWindowTitle(title);
+}
+
+void TXT_DrawDesktop() {
+  TXT_InitClipArea();
+  DrawDesktopBackground();
+  // The count is read anew for every window.
+  for (int i = 0; i < num_windows; ++i) {
+    TXT_DrawWindow(all_windows[static_cast<std::size_t>(i)], i == num_windows - 1);
+  }
+  TXT_UpdateScreen();
+}
+
+void TXT_DispatchEvents() {
+  for (;;) {
+    const int c = TXT_GetChar();
+    // 0 asks for a redraw: the events queued behind it wait for the next pass, so the screen
+    // shows, say, the new hover highlight before they are handled.
+    if (c == -1 || c == 0) {
+      return;
+    }
+    // Looked up for every code: a code may have opened or closed a window.
+    if (txt_window_t* top = TXT_GetActiveWindow(); top != nullptr) {
+      TXT_WindowKeyPress(top, c);
+    }
+  }
+}
+
+void TXT_GUIMainLoop() {
+  main_loop_running = 1;
+  for (;;) {
+    TXT_DispatchEvents();
+    if (num_windows == 0) {
+      main_loop_running = 0;
+    }
+    TXT_DrawDesktop();
+    TXT_Sleep(0);
+    if (!main_loop_running) {
+      return;
+    }
+  }
+}
+
+void TXT_ExitMainLoop() {
+  main_loop_running = 0;
+}

@@ -1,2 +1,0 @@
-// Keeps the library non-empty until its first module exists.
-namespace textscreen_detail { int placeholder = 0; }

@@ -1,0 +1,455 @@
+// SDL 1.2 back end of the text screen: the window, the refresh of cells into its 8-bit
+// surface, the idle wait and the translation of SDL events into input codes.
+#include "txt_sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "txt_keys.h"
+
+static_assert(sizeof(txt_rgb_t) == sizeof(SDL_Color));
+
+const txt_rgb_t ega_colors[16] = {
+    {0, 0, 0, 0},       {0, 0, 168, 0},     {0, 168, 0, 0},     {0, 168, 168, 0},
+    {168, 0, 0, 0},     {168, 0, 168, 0},   {168, 84, 0, 0},    {168, 168, 168, 0},
+    {84, 84, 84, 0},    {84, 84, 254, 0},   {84, 254, 84, 0},   {84, 254, 254, 0},
+    {254, 84, 84, 0},   {254, 84, 254, 0},  {254, 254, 84, 0},  {254, 254, 254, 0},
+};
+
+const txt_font_t main_font = {main_font_data, 8, 16};
+const txt_font_t small_font = {small_font_data, 4, 8};
+
+namespace {
+
+constexpr int kBlinkPeriod = 250;
+
+SDL_Surface* screen = nullptr;
+std::vector<unsigned char> screendata;
+const txt_font_t* font = &main_font;
+
+// Each glyph row byte expanded to one byte per pixel (0xFF for a set pixel), so that a glyph
+// row is drawn with one masked store instead of a test per pixel.
+struct RowMasks {
+  uint64_t wide[256];   // 8 pixels, pixel i in byte i
+  uint32_t narrow[256]; // 4 pixels from bits 7-4, pixel i in byte i
+};
+
+constexpr RowMasks MakeRowMasks() {
+  RowMasks m{};
+  for (int b = 0; b < 256; ++b) {
+    uint64_t wide = 0;
+    for (int i = 0; i < 8; ++i) {
+      if (b & (0x80 >> i)) {
+        wide |= uint64_t{0xFF} << (8 * i);
+      }
+    }
+    m.wide[b] = wide;
+    m.narrow[b] = static_cast<uint32_t>(wide & 0xFFFFFFFFu);
+  }
+  return m;
+}
+
+// The stores below write pixel i of a row at the lowest address first.
+static_assert(std::endian::native == std::endian::little);
+constexpr RowMasks kRowMasks = MakeRowMasks();
+
+int LimitToRange(int value, int min, int max) {
+  return std::clamp(value, min, max);
+}
+
+void UpdateCharacter(int x, int y) {
+  const unsigned char* cell = &screendata[(y * TXT_SCREEN_W + x) * 2];
+  const unsigned c = cell[0];
+  const unsigned a = cell[1];
+  unsigned bg = (a >> 4) & 0x07;
+  unsigned fg = a & 0x0F;
+  if (a & 0x80) {
+    if ((SDL_GetTicks() / kBlinkPeriod) % 2 == 0) {
+      fg = bg;
+    }
+  }
+
+  const uint8_t* glyph = font->data + c * font->h;
+  auto* row = static_cast<uint8_t*>(screen->pixels) + y * font->h * screen->pitch + x * font->w;
+  if (font->w == 8) {
+    const uint64_t fg_fill = fg * 0x0101010101010101ull;
+    const uint64_t bg_fill = bg * 0x0101010101010101ull;
+    for (uint32_t r = 0; r < font->h; ++r, row += screen->pitch) {
+      const uint64_t mask = kRowMasks.wide[glyph[r]];
+      const uint64_t pixels = (fg_fill & mask) | (bg_fill & ~mask);
+      std::memcpy(row, &pixels, sizeof pixels);
+    }
+  } else {
+    const uint32_t fg_fill = fg * 0x01010101u;
+    const uint32_t bg_fill = bg * 0x01010101u;
+    for (uint32_t r = 0; r < font->h; ++r, row += screen->pitch) {
+      const uint32_t mask = kRowMasks.narrow[glyph[r]];
+      const uint32_t pixels = (fg_fill & mask) | (bg_fill & ~mask);
+      std::memcpy(row, &pixels, sizeof pixels);
+    }
+  }
+}
+
+// The full-screen modes SDL offers, as plain data; an empty list when SDL gives none, an empty
+// one, or answers that any mode will do.
+std::vector<txt_mode_size_t> ListFullscreenModes() {
+  std::vector<txt_mode_size_t> result;
+  SDL_Rect** modes = SDL_ListModes(nullptr, SDL_FULLSCREEN);
+  if (modes == nullptr || modes == reinterpret_cast<SDL_Rect**>(-1)) {
+    return result;
+  }
+  for (int i = 0; modes[i] != nullptr; ++i) {
+    result.push_back({modes[i]->w, modes[i]->h});
+  }
+  return result;
+}
+
+const txt_font_t* ChooseFont() {
+  const std::vector<txt_mode_size_t> modes = ListFullscreenModes();
+  return TXT_ChooseFontForModes(std::getenv("TEXTSCREEN_FONT"), modes);
+}
+
+}  // namespace
+
+const txt_font_t* TXT_FontForName(const char* name) {
+  if (name == nullptr) {
+    return nullptr;
+  }
+  if (std::strcmp(name, "small") == 0) {
+    return &small_font;
+  }
+  if (std::strcmp(name, "normal") == 0) {
+    return &main_font;
+  }
+  return nullptr;
+}
+
+const txt_font_t* TXT_ChooseFontForModes(const char* font_env,
+                                         std::span<const txt_mode_size_t> modes) {
+  if (const txt_font_t* named = TXT_FontForName(font_env)) {
+    return named;
+  }
+  if (modes.empty()) {
+    return &main_font;
+  }
+  for (const txt_mode_size_t& mode : modes) {
+    if (mode.w >= 640 && mode.h >= 480) {
+      return &main_font;
+    }
+  }
+  return &small_font;
+}
+
+int TXT_Init() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+    return 0;
+  }
+  font = ChooseFont();
+  screen = SDL_SetVideoMode(TXT_SCREEN_W * font->w, TXT_SCREEN_H * font->h, 8, 0);
+  if (screen == nullptr) {
+    return 0;
+  }
+
+  SDL_Color colors[16];
+  std::memcpy(colors, ega_colors, sizeof colors);
+  SDL_SetColors(screen, colors, 0, 16);
+  SDL_EnableUNICODE(1);
+
+  try {
+    screendata.assign(TXT_SCREEN_BYTES, 0);
+  } catch (const std::bad_alloc&) {
+    screen = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+  }
+
+  SDL_EnableKeyRepeat(500, 30);
+  return 1;
+}
+
+void TXT_Shutdown() {
+  screendata.clear();
+  screendata.shrink_to_fit();
+  screen = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+unsigned char* TXT_GetScreenData() {
+  return screendata.empty() ? nullptr : screendata.data();
+}
+
+void TXT_UpdateScreenArea(int x, int y, int w, int h) {
+  const int x1 = LimitToRange(x, 0, TXT_SCREEN_W);
+  const int y1 = LimitToRange(y, 0, TXT_SCREEN_H);
+  const int x_end = LimitToRange(x + w, 0, TXT_SCREEN_W);
+  const int y_end = LimitToRange(y + h, 0, TXT_SCREEN_H);
+
+  for (int j = y1; j < y_end; ++j) {
+    for (int i = x1; i < x_end; ++i) {
+      UpdateCharacter(i, j);
+    }
+  }
+
+  // An empty or inverted rectangle must not reach SDL: a zero size there means the whole
+  // window, and a negative one would be taken as a huge unsigned size.
+  if (x_end <= x1 || y_end <= y1) {
+    return;
+  }
+  SDL_UpdateRect(screen, x1 * static_cast<Sint32>(font->w), y1 * static_cast<Sint32>(font->h),
+                 static_cast<Uint32>(x_end - x1) * font->w, static_cast<Uint32>(y_end - y1) * font->h);
+}
+
+void TXT_UpdateScreen() {
+  TXT_UpdateScreenArea(0, 0, TXT_SCREEN_W, TXT_SCREEN_H);
+}
+
+int TXT_ScreenHasBlinkingChars() {
+  for (int i = 1; i < TXT_SCREEN_BYTES; i += 2) {
+    if (screendata[i] & 0x80) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void TXT_Sleep(int timeout) {
+  if (TXT_ScreenHasBlinkingChars()) {
+    const int time_to_next_blink = kBlinkPeriod - static_cast<int>(SDL_GetTicks() % kBlinkPeriod);
+    if (timeout == 0 || timeout > time_to_next_blink) {
+      timeout = time_to_next_blink + 1;
+    }
+  } else if (timeout == 0) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+
+  const Uint32 start_time = SDL_GetTicks();
+  for (;;) {
+    if (SDL_GetTicks() - start_time >= static_cast<Uint32>(timeout)) {
+      return;
+    }
+    if (SDL_PollEvent(nullptr)) {
+      return;
+    }
+    SDL_Delay(1);
+  }
+}
+
+void TXT_SetWindowTitle(const char* title) {
+  SDL_WM_SetCaption(title, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+namespace {
+
+// Survives a restart of the screen, like the rest of the input state.
+int key_mapping = 1;
+int modifier_state[TXT_NUM_MODIFIERS] = {0, 0, 0};
+TxtSDLEventCallbackFunc event_callback = nullptr;
+void* event_callback_data = nullptr;
+int last_x = 0;
+int last_y = 0;
+
+struct FixedKey {
+  SDLKey sym;
+  int code;
+};
+
+// Keys whose code does not depend on the keyboard layout or on key mapping. Keypad keys give
+// the same code whatever Num Lock says.
+constexpr FixedKey kFixedKeys[] = {
+    {SDLK_BACKSPACE, KEY_BACKSPACE}, {SDLK_TAB, KEY_TAB},
+    {SDLK_RETURN, KEY_ENTER},        {SDLK_KP_ENTER, KEY_ENTER},
+    {SDLK_ESCAPE, KEY_ESCAPE},       {SDLK_KP_MINUS, KEY_MINUS},
+    {SDLK_KP_EQUALS, KEY_EQUALS},    {SDLK_LCTRL, KEY_RCTRL},
+    {SDLK_RCTRL, KEY_RCTRL},         {SDLK_LEFT, KEY_LEFTARROW},
+    {SDLK_KP4, KEY_LEFTARROW},       {SDLK_UP, KEY_UPARROW},
+    {SDLK_KP8, KEY_UPARROW},         {SDLK_RIGHT, KEY_RIGHTARROW},
+    {SDLK_KP6, KEY_RIGHTARROW},      {SDLK_DOWN, KEY_DOWNARROW},
+    {SDLK_KP2, KEY_DOWNARROW},       {SDLK_LSHIFT, KEY_RSHIFT},
+    {SDLK_RSHIFT, KEY_RSHIFT},       {SDLK_LALT, KEY_RALT},
+    {SDLK_RALT, KEY_RALT},           {SDLK_LMETA, KEY_RALT},
+    {SDLK_RMETA, KEY_RALT},          {SDLK_CAPSLOCK, KEY_CAPSLOCK},
+    {SDLK_F1, KEY_F1},               {SDLK_F2, KEY_F2},
+    {SDLK_F3, KEY_F3},               {SDLK_F4, KEY_F4},
+    {SDLK_F5, KEY_F5},               {SDLK_F6, KEY_F6},
+    {SDLK_F7, KEY_F7},               {SDLK_F8, KEY_F8},
+    {SDLK_F9, KEY_F9},               {SDLK_F10, KEY_F10},
+    {SDLK_F11, KEY_F11},             {SDLK_F12, KEY_F12},
+    {SDLK_SCROLLOCK, KEY_SCRLCK},    {SDLK_HOME, KEY_HOME},
+    {SDLK_KP7, KEY_HOME},            {SDLK_PAGEUP, KEY_PGUP},
+    {SDLK_KP9, KEY_PGUP},            {SDLK_END, KEY_END},
+    {SDLK_KP1, KEY_END},             {SDLK_PAGEDOWN, KEY_PGDN},
+    {SDLK_KP3, KEY_PGDN},            {SDLK_INSERT, KEY_INS},
+    {SDLK_DELETE, KEY_DEL},          {SDLK_PAUSE, KEY_PAUSE},
+    {SDLK_KP5, '5'},                 {SDLK_KP_DIVIDE, '/'},
+    {SDLK_KP_MULTIPLY, '*'},         {SDLK_KP_PLUS, '+'},
+    {SDLK_KP0, 0},                   {SDLK_KP_PERIOD, 0},
+};
+
+struct KeyName {
+  int code;
+  const char* name;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {KEY_BACKSPACE, "BKSP"}, {KEY_TAB, "TAB"},        {KEY_ENTER, "ENTER"},
+    {KEY_ESCAPE, "ESC"},     {KEY_SPACE, "SPACE"},    {KEY_MINUS, "MINUS"},
+    {KEY_EQUALS, "EQUALS"},  {KEY_RCTRL, "CTRL"},     {KEY_LEFTARROW, "LEFT"},
+    {KEY_UPARROW, "UP"},     {KEY_RIGHTARROW, "RIGHT"}, {KEY_DOWNARROW, "DOWN"},
+    {KEY_RSHIFT, "SHIFT"},   {KEY_RALT, "ALT"},       {KEY_CAPSLOCK, "CAPS"},
+    {KEY_F1, "F1"},          {KEY_F2, "F2"},          {KEY_F3, "F3"},
+    {KEY_F4, "F4"},          {KEY_F5, "F5"},          {KEY_F6, "F6"},
+    {KEY_F7, "F7"},          {KEY_F8, "F8"},          {KEY_F9, "F9"},
+    {KEY_F10, "F10"},        {KEY_SCRLCK, "SCRLCK"},  {KEY_HOME, "HOME"},
+    {KEY_PGUP, "PGUP"},      {KEY_END, "END"},        {KEY_PGDN, "PGDN"},
+    {KEY_INS, "INS"},        {KEY_DEL, "DEL"},        {KEY_F11, "F11"},
+    {KEY_F12, "F12"},        {KEY_PAUSE, "PAUSE"},
+};
+
+int TranslateKey(const SDL_keysym& key) {
+  for (const FixedKey& fixed : kFixedKeys) {
+    if (fixed.sym == key.sym) {
+      return fixed.code;
+    }
+  }
+  if (key_mapping) {
+    return key.unicode;
+  }
+  const int sym = static_cast<int>(key.sym);
+  if (sym >= 0 && sym <= 255) {
+    return (sym >= 'A' && sym <= 'Z') ? sym - 'A' + 'a' : sym;
+  }
+  return sym;
+}
+
+void UpdateModifierState(SDLKey sym, bool pressed) {
+  int mod;
+  switch (sym) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      mod = TXT_MOD_SHIFT;
+      break;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      mod = TXT_MOD_CTRL;
+      break;
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LMETA:
+    case SDLK_RMETA:
+      mod = TXT_MOD_ALT;
+      break;
+    default:
+      return;
+  }
+  modifier_state[mod] += pressed ? 1 : -1;
+}
+
+int SDLButtonToTXTButton(int button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return TXT_MOUSE_CODE_LEFT;
+    case SDL_BUTTON_RIGHT:
+      return TXT_MOUSE_CODE_RIGHT;
+    case SDL_BUTTON_MIDDLE:
+      return TXT_MOUSE_CODE_MIDDLE;
+    default:
+      return TXT_MOUSE_CODE_BASE + button - 1;
+  }
+}
+
+bool MouseHasMoved() {
+  int x;
+  int y;
+  TXT_GetMousePosition(&x, &y);
+  if (x != last_x || y != last_y) {
+    last_x = x;
+    last_y = y;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int TXT_GetChar() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (event_callback != nullptr && event_callback(&ev, event_callback_data) != 0) {
+      continue;
+    }
+    switch (ev.type) {
+      case SDL_KEYDOWN:
+        UpdateModifierState(ev.key.keysym.sym, true);
+        return TranslateKey(ev.key.keysym);
+      case SDL_KEYUP:
+        UpdateModifierState(ev.key.keysym.sym, false);
+        break;
+      case SDL_MOUSEMOTION:
+        if (MouseHasMoved()) {
+          return 0;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button < TXT_MOUSE_CODE_COUNT) {
+          return SDLButtonToTXTButton(ev.button.button);
+        }
+        break;
+      case SDL_QUIT:
+        return KEY_ESCAPE;
+      default:
+        break;
+    }
+  }
+  return -1;
+}
+
+int TXT_GetModifierState(txt_modifier_t mod) {
+  if (mod < 0 || mod >= TXT_NUM_MODIFIERS) {
+    return 0;
+  }
+  return modifier_state[mod] > 0 ? 1 : 0;
+}
+
+void TXT_GetMousePosition(int* x, int* y) {
+  int px;
+  int py;
+  SDL_GetMouseState(&px, &py);
+  *x = static_cast<int>(static_cast<unsigned>(px) / font->w);
+  *y = static_cast<int>(static_cast<unsigned>(py) / font->h);
+}
+
+void TXT_GetKeyDescription(int key, char* buf) {
+  constexpr size_t kLongest = 14;  // "??" and a negative 32-bit number
+  for (const KeyName& named : kKeyNames) {
+    if (named.code == key) {
+      std::snprintf(buf, kLongest, "%s", named.name);
+      return;
+    }
+  }
+  if (key >= 32 && key <= 126) {
+    const int upper = (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
+    std::snprintf(buf, kLongest, "%c", upper);
+    return;
+  }
+  std::snprintf(buf, kLongest, "??%i", key);
+}
+
+void TXT_EnableKeyMapping(int enable) {
+  key_mapping = enable;
+}
+
+void TXT_SDL_SetEventCallback(TxtSDLEventCallbackFunc callback, void* user_data) {
+  event_callback = callback;
+  event_callback_data = user_data;
+}

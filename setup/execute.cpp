@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kTempBase = "/tmp";
+constexpr const char* kDefaultTempBase = "/tmp";
 constexpr const char* kResponseFileName = "tessaril.rsp";
 
 std::string& PrivateTempDir() {
@@ -29,7 +29,9 @@ void RemovePrivateTempDir() {
 const std::string& TempDir() {
   std::string& dir = PrivateTempDir();
   if (dir.empty()) {
-    std::string tmpl = std::string(kTempBase) + "/quelix-setup-XXXXXX";
+    const char* base = std::getenv("TMPDIR");
+    if (base == nullptr || *base == '\0') base = kDefaultTempBase;
+    std::string tmpl = std::string(base) + "/quelix-setup-XXXXXX";
     if (mkdtemp(tmpl.data()) == nullptr) {
       std::fprintf(stderr, "Error opening response file\n");
       std::exit(-1);

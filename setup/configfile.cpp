@@ -29,7 +29,7 @@
 #include "joystick.h"
 #include "keyboard.h"
 #include "m_argv.h"
-#include "mainmenu.h"
+#include "startup.h"
 #include "mouse.h"
 #include "multiplayer.h"
 #include "sound.h"

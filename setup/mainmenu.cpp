@@ -1,51 +1,119 @@
 #include "mainmenu.h"
 
+#include <cstdint>
 #include <cstdlib>
 
+#include "compatibility.h"
 #include "configfile.h"
-#include "multiplayer.h"
+#include "display.h"
+#include "execute.h"
+#include "joystick.h"
+#include "keyboard.h"
+#include "mouse.h"
+#include "sound.h"
+#include "textscreen.h"
 
-std::optional<std::string> video_driver = std::string();
+const int32_t cheat_sequence[12] = {
+    KEY_F2, KEY_F2, KEY_F3, KEY_F3, KEY_HOME, KEY_END, KEY_HOME, KEY_END, 'z', 'x', KEY_TAB, 0,
+};
+uint32_t cheat_sequence_index = 0;
 
 namespace {
 
-constexpr const char* kDefaultChatMacros[NUM_CHAT_MACROS] = {
-    "I'm ready to kick butt!",
-    "I'm OK.",
-    "I'm not looking too good!",
-    "Help!",
-    "You suck!",
-    "Next time, scumbag...",
-    "Come here!",
-    "I'll take care of it.",
-    "Yes",
-    "No",
-};
+// The music device the preset chooses: the Sound Blaster.
+constexpr int kMusicDeviceSoundBlaster = 3;
+// What "Always run" stores in the speed button.
+constexpr int kAlwaysRunJoystickButton = 29;
+
+void ShowPresetApplied() {
+  txt_window_t* window = TXT_NewWindow(nullptr);
+  TXT_AddWidget(window, TXT_NewLabel("    \x01    "));
+  TXT_SetWindowAction(window, TXT_HORIZ_RIGHT, nullptr);
+}
 
 }  // namespace
 
-void SetChatMacroDefaults() {
-  for (int i = 0; i < NUM_CHAT_MACROS; ++i) {
-    if (!chat_macros[i]) chat_macros[i] = kDefaultChatMacros[i];
-  }
+void SensibleDefaults() {
+  key_up = 'w';
+  key_down = 's';
+  key_strafeleft = 'a';
+  key_straferight = 'd';
+  mousebprevweapon = 4;
+  mousebnextweapon = 3;
+  snd_musicdevice = kMusicDeviceSoundBlaster;
+  joybspeed = kAlwaysRunJoystickButton;
+  vanilla_savegame_limit = 0;
+  vanilla_keyboard_mapping = 0;
+  vanilla_demo_limit = 0;
+  show_enbrask = 0;
+  dclick_use = 0;
+  novert = 1;
 }
 
-void SetPlayerNameDefault() {
-  if (net_player_name) return;
-  // A variable that is present but empty still counts.
-  if (const char* user = std::getenv("USER")) {
-    net_player_name = user;
-  } else if (const char* username = std::getenv("USERNAME")) {
-    net_player_name = username;
-  } else {
-    net_player_name = "player";
+int MainMenuKeyPress(txt_window_t*, int key, void*) {
+  if (key != cheat_sequence[cheat_sequence_index]) {
+    // The key that broke the sequence is not taken as a new start.
+    cheat_sequence_index = 0;
+    return 0;
   }
+  ++cheat_sequence_index;
+  if (cheat_sequence[cheat_sequence_index] != 0) return 0;
+
+  cheat_sequence_index = 0;
+  SensibleDefaults();
+  ShowPresetApplied();
+  return 1;
 }
 
-void InitConfig() {
-  M_ApplyPlatformDefaults();
-  SetChatMacroDefaults();
-  SetPlayerNameDefault();
-  M_SetConfigDir();
-  M_LoadDefaults();
+void DoQuit(txt_widget_t*, void* save) {
+  if (save != nullptr) M_SaveDefaults();
+  TXT_Shutdown();
+  std::exit(0);
+}
+
+void QuitConfirm(txt_widget_t*, void*) {
+  txt_window_t* window = TXT_NewWindow(nullptr);
+  txt_label_t* label = TXT_NewLabel("Exiting setup.\nSave settings?");
+  txt_button_t* yes = TXT_NewButton2("  Yes  ", DoQuit, reinterpret_cast<void*>(std::intptr_t{1}));
+  txt_button_t* no = TXT_NewButton2("  No   ", DoQuit, nullptr);
+  TXT_AddWidgets(window, label, TXT_NewStrut(24, 0), yes, no);
+  TXT_SetWidgetAlign(label, TXT_HORIZ_CENTER);
+  TXT_SetWidgetAlign(yes, TXT_HORIZ_CENTER);
+  TXT_SetWidgetAlign(no, TXT_HORIZ_CENTER);
+  TXT_SetWindowAction(window, TXT_HORIZ_LEFT, nullptr);
+  TXT_SetWindowAction(window, TXT_HORIZ_CENTER, TXT_NewWindowAbortAction(window));
+  TXT_SetWindowAction(window, TXT_HORIZ_RIGHT, nullptr);
+}
+
+void LaunchBrask(txt_widget_t*, void*) {
+  // The response file comes first: if it cannot be made, the program ends before saving.
+  auto context = NewExecuteContext();
+  M_SaveDefaults();
+  TXT_Shutdown();
+  PassThroughArguments(context.get());
+  ExecuteBrask(std::move(context));
+  std::exit(0);
+}
+
+void MainMenu() {
+  txt_window_t* window = TXT_NewWindow("Main Menu");
+  TXT_AddWidgets(window,
+                 TXT_NewButton("Configure Display"),
+                 TXT_NewButton("Configure Joystick"),
+                 TXT_NewButton("Configure Keyboard"),
+                 TXT_NewButton("Configure Mouse"),
+                 TXT_NewButton("Configure Sound"),
+                 TXT_NewButton("Compatibility"),
+                 TXT_NewButton2("Save parameters and launch BRASK", LaunchBrask, nullptr),
+                 TXT_NewStrut(0, 1),
+                 TXT_NewButton("Start a Network Game"),
+                 TXT_NewButton("Join a Network Game"),
+                 TXT_NewButton("Multiplayer Configuration"));
+
+  txt_window_action_t* quit = TXT_NewWindowAction(KEY_ESCAPE, "Quit");
+  txt_window_action_t* warp = TXT_NewWindowAction(KEY_F1, "Warp");
+  TXT_SignalConnect(quit, "pressed", QuitConfirm, nullptr);
+  TXT_SetWindowAction(window, TXT_HORIZ_LEFT, quit);
+  TXT_SetWindowAction(window, TXT_HORIZ_CENTER, warp);
+  TXT_SetKeyListener(window, MainMenuKeyPress, nullptr);
 }

@@ -11,7 +11,7 @@
 #include "configfile.h"
 #include "display.h"
 #include "keyboard.h"
-#include "mainmenu.h"
+#include "startup.h"
 #include "mouse.h"
 #include "multiplayer.h"
 #include "sound.h"

@@ -5,7 +5,7 @@
 
 #include "config_test_support.h"
 #include "configfile.h"
-#include "mainmenu.h"
+#include "startup.h"
 #include "multiplayer.h"
 #include "sound.h"
 

@@ -1,0 +1,115 @@
+#include "startup.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "configfile.h"
+#include "mainmenu.h"
+#include "multiplayer.h"
+#include "setup_icon.h"
+#include "txt_desktop.h"
+#include "txt_sdl.h"
+
+std::optional<std::string> video_driver = std::string();
+
+namespace {
+
+constexpr const char* kDefaultChatMacros[NUM_CHAT_MACROS] = {
+    "I'm ready to kick butt!",
+    "I'm OK.",
+    "I'm not looking too good!",
+    "Help!",
+    "You suck!",
+    "Next time, scumbag...",
+    "Come here!",
+    "I'll take care of it.",
+    "Yes",
+    "No",
+};
+
+}  // namespace
+
+void SetChatMacroDefaults() {
+  for (int i = 0; i < NUM_CHAT_MACROS; ++i) {
+    if (!chat_macros[i]) chat_macros[i] = kDefaultChatMacros[i];
+  }
+}
+
+void SetPlayerNameDefault() {
+  if (net_player_name) return;
+  // A variable that is present but empty still counts.
+  if (const char* user = std::getenv("USER")) {
+    net_player_name = user;
+  } else if (const char* username = std::getenv("USERNAME")) {
+    net_player_name = username;
+  } else {
+    net_player_name = "player";
+  }
+}
+
+void InitConfig() {
+  M_ApplyPlatformDefaults();
+  SetChatMacroDefaults();
+  SetPlayerNameDefault();
+  M_SetConfigDir();
+  M_LoadDefaults();
+}
+
+void DisplayDriverChoice::Apply(const std::optional<std::string>& setting) {
+  if (first_time_) {
+    system_video_env_set_ = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    first_time_ = false;
+  }
+  if (system_video_env_set_) return;
+  if (!setting || setting->empty()) return;
+  setenv("SDL_VIDEODRIVER", setting->c_str(), 1);
+}
+
+void SetDisplayDriver() {
+  static DisplayDriverChoice choice;
+  choice.Apply(video_driver);
+}
+
+std::array<uint8_t, 128> IconMask(const uint8_t* rgb_data) {
+  std::array<uint8_t, 128> mask{};
+  for (int i = 0; i < 32 * 32; ++i) {
+    const uint8_t* pixel = rgb_data + 3 * i;
+    if (pixel[0] != 0 || pixel[1] != 0 || pixel[2] != 0) {
+      mask[static_cast<std::size_t>(i / 8)] |= static_cast<uint8_t>(1u << (7 - i % 8));
+    }
+  }
+  return mask;
+}
+
+void SetIcon() {
+  std::array<uint8_t, 128> mask = IconMask(setup_icon_data);
+  // SDL only reads the pixels; the surface wraps the constant data without copying it.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(const_cast<uint8_t*>(setup_icon_data), setup_icon_w,
+                                                  setup_icon_h, 24, setup_icon_w * 3, 0xff, 0xff00, 0xff0000, 0);
+  if (surface == nullptr) return;
+  SDL_WM_SetIcon(surface, mask.data());
+  SDL_FreeSurface(surface);
+}
+
+void InitTextscreen() {
+  SetDisplayDriver();
+  if (!TXT_Init()) {
+    std::fprintf(stderr, "Failed to initialize GUI\n");
+    std::exit(-1);
+  }
+  TXT_SetDesktopTitle(kSetupTitle);
+  SetIcon();
+}
+
+void RestartTextscreen() {
+  TXT_Shutdown();
+  InitTextscreen();
+}
+
+void RunGUI() {
+  InitTextscreen();
+  MainMenu();
+  TXT_GUIMainLoop();
+}

@@ -1,0 +1,147 @@
+// The main menu on the headless screen: its window, the quit dialog and the hidden key sequence.
+
+#include "mainmenu.h"
+
+#include "compatibility.h"
+#include "config_test_support.h"
+#include "display.h"
+#include "joystick.h"
+#include "keyboard.h"
+#include "mouse.h"
+#include "sound.h"
+#include "widget_test_fixture.h"
+
+namespace {
+
+class MainMenuTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    RestoreBuiltInConfig();
+    WidgetTest::SetUp();
+    cheat_sequence_index = 0;
+    MainMenu();
+    menu_ = TXT_GetActiveWindow();
+    RunPass();
+  }
+  void TearDown() override {
+    WidgetTest::TearDown();
+    RestoreBuiltInConfig();
+  }
+
+  // Types the keys and runs one pass after each, as the main loop would.
+  void Type(std::initializer_list<std::pair<SDLKey, Uint16>> keys) {
+    for (const auto& [sym, unicode] : keys) {
+      PushKey(sym, unicode);
+      RunPass();
+    }
+  }
+  void TypeSequence() {
+    Type({{SDLK_F2, 0}, {SDLK_F2, 0}, {SDLK_F3, 0}, {SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0},
+          {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_z, 'z'}, {SDLK_x, 'x'}, {SDLK_TAB, '\t'}});
+  }
+
+  // Whether some row of the screen holds `text`.
+  static bool ScreenShows(const std::string& text) {
+    for (int y = 0; y < 25; ++y) {
+      if (Row(y).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  txt_window_t* menu_ = nullptr;
+};
+
+TEST_F(MainMenuTest, ShowsItsElevenRowsAndActions) {
+  for (const char* label : {"Configure Display", "Configure Joystick", "Configure Keyboard", "Configure Mouse",
+                            "Configure Sound", "Compatibility", "Save parameters and launch BRASK",
+                            "Start a Network Game", "Join a Network Game", "Multiplayer Configuration"}) {
+    SCOPED_TRACE(label);
+    EXPECT_TRUE(ScreenShows(label));
+  }
+  EXPECT_TRUE(ScreenShows("Main Menu"));
+  EXPECT_TRUE(ScreenShows("ESC=Quit"));
+  EXPECT_TRUE(ScreenShows("F1=Warp"));
+  EXPECT_TRUE(ScreenShows("ENTER=Select"));
+  // The blank row between the launch entry and the network entries.
+  int launch_row = -1, network_row = -1;
+  for (int y = 0; y < 25; ++y) {
+    if (Row(y).find("Save parameters and launch BRASK") != std::string::npos) launch_row = y;
+    if (Row(y).find("Start a Network Game") != std::string::npos) network_row = y;
+  }
+  EXPECT_EQ(network_row - launch_row, 2);
+}
+
+TEST_F(MainMenuTest, TheHiddenSequenceAppliesThePresetAndShowsAFace) {
+  TypeSequence();
+  EXPECT_EQ(key_up, 'w');
+  EXPECT_EQ(key_down, 's');
+  EXPECT_EQ(key_strafeleft, 'a');
+  EXPECT_EQ(key_straferight, 'd');
+  EXPECT_EQ(mousebprevweapon, 4);
+  EXPECT_EQ(mousebnextweapon, 3);
+  EXPECT_EQ(snd_musicdevice, 3);
+  EXPECT_EQ(joybspeed, 29);
+  EXPECT_EQ(vanilla_savegame_limit, 0);
+  EXPECT_EQ(vanilla_keyboard_mapping, 0);
+  EXPECT_EQ(vanilla_demo_limit, 0);
+  EXPECT_EQ(show_enbrask, 0);
+  EXPECT_EQ(dclick_use, 0);
+  EXPECT_EQ(novert, 1);
+  EXPECT_NE(TXT_GetActiveWindow(), menu_);
+  EXPECT_TRUE(ScreenShows("    \x01    "));
+  EXPECT_TRUE(ScreenShows("ESC=Close"));
+  EXPECT_EQ(TXT_GetActiveWindow()->actions[TXT_HORIZ_RIGHT], nullptr);
+}
+
+TEST_F(MainMenuTest, TheSequenceCanBeTypedAgainAfterTheFaceIsClosed) {
+  TypeSequence();
+  txt_window_t* first_face = TXT_GetActiveWindow();
+  ASSERT_NE(first_face, menu_);
+  Type({{SDLK_ESCAPE, 27}});
+  ASSERT_EQ(TXT_GetActiveWindow(), menu_);
+  key_up = KEY_UPARROW;
+  TypeSequence();
+  EXPECT_EQ(key_up, 'w');
+  EXPECT_NE(TXT_GetActiveWindow(), menu_);
+}
+
+TEST_F(MainMenuTest, AWrongKeyResetsTheSequenceAndIsNotAFreshStart) {
+  // F2 three times: the third breaks the sequence and does not count as its first key.
+  Type({{SDLK_F2, 0}, {SDLK_F2, 0}, {SDLK_F2, 0}});
+  Type({{SDLK_F3, 0}, {SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_HOME, 0}, {SDLK_END, 0},
+        {SDLK_z, 'z'}, {SDLK_x, 'x'}, {SDLK_TAB, '\t'}});
+  EXPECT_EQ(key_up, KEY_UPARROW);
+  EXPECT_EQ(TXT_GetActiveWindow(), menu_);
+
+  // Typed in full after that, it works.
+  TypeSequence();
+  EXPECT_EQ(key_up, 'w');
+}
+
+TEST_F(MainMenuTest, KeysTypedInAnotherDialogDoNotCount) {
+  Type({{SDLK_F2, 0}, {SDLK_F2, 0}, {SDLK_F3, 0}});
+  Type({{SDLK_ESCAPE, 27}});  // the quit dialog opens on top
+  ASSERT_NE(TXT_GetActiveWindow(), menu_);
+  Type({{SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}});  // seen by the quit dialog only
+  Type({{SDLK_ESCAPE, 27}});                          // back to the menu; ESC broke the sequence
+  ASSERT_EQ(TXT_GetActiveWindow(), menu_);
+  EXPECT_EQ(cheat_sequence_index, 0u);
+}
+
+TEST_F(MainMenuTest, EscapeOpensTheQuitDialogAndEscapeThereReturns) {
+  Type({{SDLK_ESCAPE, 27}});
+  txt_window_t* dialog = TXT_GetActiveWindow();
+  ASSERT_NE(dialog, menu_);
+  EXPECT_TRUE(ScreenShows("Exiting setup."));
+  EXPECT_TRUE(ScreenShows("Save settings?"));
+  EXPECT_TRUE(ScreenShows("  Yes  "));
+  EXPECT_TRUE(ScreenShows("  No   "));
+  EXPECT_TRUE(ScreenShows("ESC=Abort"));
+  EXPECT_FALSE(ScreenShows("ESC=Close"));
+  // The dialog is at least 24 columns wide inside its frame.
+  EXPECT_GE(dialog->window_w, 24u + 2u);
+  Type({{SDLK_ESCAPE, 27}});
+  EXPECT_EQ(TXT_GetActiveWindow(), menu_);
+}
+
+}  // namespace

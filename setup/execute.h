@@ -43,5 +43,14 @@ int ExecuteBrask(std::unique_ptr<execute_context_t> context);
 std::string GetFullExePath(const char* program);
 int ExecuteCommand(const char* program, const char* argument);
 
+struct txt_widget_t;
+struct txt_window_action_t;
+
+// The "Test" window action (key t) of the control dialogs: hands the current, unsaved settings
+// to the engine in temporary files and runs it with -testcontrols, while a "Starting Brask"
+// window shows. The user's own files are not touched.
+txt_window_action_t* TestConfigAction();
+void TestCallback(txt_widget_t* widget, void* user_data);
+
 // The bit mask of installed IWADs, as the engine reports it; 0 when it cannot tell.
 int FindInstalledIWADs();

@@ -74,6 +74,25 @@ class InputWidgetTest : public HeadlessScreen {
     RunPasses();
   }
 
+  // Keys pressed one after another: "\r" is Enter, "\x1b" Escape, "\b" Backspace, "\t" Tab,
+  // and "\x01" to "\x04" the arrows Left, Up, Right and Down; anything else is typed.
+  static void Keys(std::string_view keys) {
+    for (char c : keys) {
+      switch (c) {
+        case '\r': PushKeyPress(SDLK_RETURN, '\r'); break;
+        case '\x1b': PushKeyPress(SDLK_ESCAPE, 27); break;
+        case '\b': PushKeyPress(SDLK_BACKSPACE, 8); break;
+        case '\t': PushKeyPress(SDLK_TAB, 9); break;
+        case '\x01': PushKeyPress(SDLK_LEFT); break;
+        case '\x02': PushKeyPress(SDLK_UP); break;
+        case '\x03': PushKeyPress(SDLK_RIGHT); break;
+        case '\x04': PushKeyPress(SDLK_DOWN); break;
+        default: Type(std::string_view(&c, 1)); continue;
+      }
+      RunPasses();
+    }
+  }
+
   // A press and release of an SDL mouse button (1 left, 2 middle, 3 right, 4 and 5 the wheel)
   // on a cell. The pointer stays there.
   static void Click(int x, int y, int button = 1) {

@@ -105,6 +105,11 @@ TEST_F(Screen, RendersGlyphsInForegroundAndBackground) {
     SetCell(x, 7, c.ch, c.attr);
     TXT_UpdateScreen();
     EXPECT_TRUE(CellShows(x, 7, c.ch, c.fg, c.bg));
+    // Alone, at an odd or an even column.
+    PaintSurface(TXT_COLOR_BRIGHT_MAGENTA);
+    TXT_UpdateScreenArea(x, 7, 1, 1);
+    EXPECT_TRUE(CellShows(x, 7, c.ch, c.fg, c.bg));
+    EXPECT_TRUE(CellIsBlank(x + 1, 7, TXT_COLOR_BRIGHT_MAGENTA));
     ++x;
   }
 }

@@ -64,36 +64,89 @@ int LimitToRange(int value, int min, int max) {
   return std::clamp(value, min, max);
 }
 
-void UpdateCharacter(int x, int y) {
-  const unsigned char* cell = &screendata[(y * TXT_SCREEN_W + x) * 2];
-  const unsigned c = cell[0];
-  const unsigned a = cell[1];
-  unsigned bg = (a >> 4) & 0x07;
+// The colours a cell is drawn in now. A blinking cell shows its glyph while the 250 ms phase
+// of the clock is odd and only its background while it is even; the clock is read for each
+// blinking cell, so cells drawn across a phase change may differ.
+struct CellColors {
+  unsigned fg;
+  unsigned bg;
+};
+
+CellColors ColorsOf(unsigned a) {
+  const unsigned bg = (a >> 4) & 0x07;
   unsigned fg = a & 0x0F;
-  if (a & 0x80) {
-    if ((SDL_GetTicks() / kBlinkPeriod) % 2 == 0) {
-      fg = bg;
+  if ((a & 0x80) && (SDL_GetTicks() / kBlinkPeriod) % 2 == 0) {
+    fg = bg;
+  }
+  return {fg, bg};
+}
+
+// Every glyph of the font in use with each pixel row spread to one byte per pixel (0xFF where
+// the glyph is set), built when the screen opens. Drawing a glyph row is then one load, two
+// logic operations and one store: bg ^ ((fg ^ bg) & mask).
+std::vector<uint64_t> wide_glyphs;    // 8 x 16: 256 * 16 rows of 8 pixels
+std::vector<uint32_t> narrow_glyphs;  // 4 x 8: 256 * 8 rows of 4 pixels
+
+void SpreadGlyphs() {
+  wide_glyphs.assign(font->w == 8 ? 256 * font->h : 0, 0);
+  narrow_glyphs.assign(font->w == 4 ? 256 * font->h : 0, 0);
+  for (uint32_t i = 0; i < 256 * font->h; ++i) {
+    if (font->w == 8) {
+      wide_glyphs[i] = kRowMasks.wide[font->data[i]];
+    } else {
+      narrow_glyphs[i] = kRowMasks.narrow[font->data[i]];
     }
   }
+}
 
-  const uint8_t* glyph = font->data + c * font->h;
-  auto* row = static_cast<uint8_t*>(screen->pixels) + y * font->h * screen->pitch + x * font->w;
+// Two cells side by side, drawn with one store per pixel row.
+typedef uint64_t WidePair __attribute__((vector_size(16)));
+typedef uint32_t NarrowPair __attribute__((vector_size(8)));
+template <typename Pixels> struct PairOf;
+template <> struct PairOf<uint64_t> { using type = WidePair; };
+template <> struct PairOf<uint32_t> { using type = NarrowPair; };
+
+template <typename Pixels, uint32_t kW, uint32_t kH>
+void RenderCells(int y, int x1, int x_end, const Pixels* glyphs) {
+  constexpr Pixels kSpread = static_cast<Pixels>(0x0101010101010101ull);
+  using Pair = typename PairOf<Pixels>::type;
+  const int pitch = screen->pitch;
+  uint8_t* out = static_cast<uint8_t*>(screen->pixels) + y * kH * pitch + x1 * kW;
+  const unsigned char* cell = &screendata[(y * TXT_SCREEN_W + x1) * 2];
+  int x = x1;
+  for (; x + 1 < x_end; x += 2, cell += 4, out += 2 * kW) {
+    const CellColors left = ColorsOf(cell[1]);
+    const CellColors right = ColorsOf(cell[3]);
+    const Pair bg = {static_cast<Pixels>(left.bg * kSpread),
+                     static_cast<Pixels>(right.bg * kSpread)};
+    const Pair fg_xor_bg = {static_cast<Pixels>((left.fg ^ left.bg) * kSpread),
+                            static_cast<Pixels>((right.fg ^ right.bg) * kSpread)};
+    const Pixels* left_glyph = glyphs + cell[0] * kH;
+    const Pixels* right_glyph = glyphs + cell[2] * kH;
+    uint8_t* row = out;
+    for (uint32_t r = 0; r < kH; ++r, row += pitch) {
+      const Pair mask = {left_glyph[r], right_glyph[r]};
+      const Pair pixels = bg ^ (fg_xor_bg & mask);
+      std::memcpy(row, &pixels, sizeof pixels);
+    }
+  }
+  if (x < x_end) {
+    const CellColors colors = ColorsOf(cell[1]);
+    const Pixels bg = static_cast<Pixels>(colors.bg * kSpread);
+    const Pixels fg_xor_bg = static_cast<Pixels>((colors.fg ^ colors.bg) * kSpread);
+    const Pixels* glyph = glyphs + cell[0] * kH;
+    for (uint32_t r = 0; r < kH; ++r, out += pitch) {
+      const Pixels pixels = bg ^ (fg_xor_bg & glyph[r]);
+      std::memcpy(out, &pixels, sizeof pixels);
+    }
+  }
+}
+
+void UpdateCells(int y, int x1, int x_end) {
   if (font->w == 8) {
-    const uint64_t fg_fill = fg * 0x0101010101010101ull;
-    const uint64_t bg_fill = bg * 0x0101010101010101ull;
-    for (uint32_t r = 0; r < font->h; ++r, row += screen->pitch) {
-      const uint64_t mask = kRowMasks.wide[glyph[r]];
-      const uint64_t pixels = (fg_fill & mask) | (bg_fill & ~mask);
-      std::memcpy(row, &pixels, sizeof pixels);
-    }
+    RenderCells<uint64_t, 8, 16>(y, x1, x_end, wide_glyphs.data());
   } else {
-    const uint32_t fg_fill = fg * 0x01010101u;
-    const uint32_t bg_fill = bg * 0x01010101u;
-    for (uint32_t r = 0; r < font->h; ++r, row += screen->pitch) {
-      const uint32_t mask = kRowMasks.narrow[glyph[r]];
-      const uint32_t pixels = (fg_fill & mask) | (bg_fill & ~mask);
-      std::memcpy(row, &pixels, sizeof pixels);
-    }
+    RenderCells<uint32_t, 4, 8>(y, x1, x_end, narrow_glyphs.data());
   }
 }
 
@@ -164,6 +217,7 @@ int TXT_Init() {
 
   try {
     screendata.assign(TXT_SCREEN_BYTES, 0);
+    SpreadGlyphs();
   } catch (const std::bad_alloc&) {
     screen = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -191,9 +245,9 @@ void TXT_UpdateScreenArea(int x, int y, int w, int h) {
   const int x_end = LimitToRange(x + w, 0, TXT_SCREEN_W);
   const int y_end = LimitToRange(y + h, 0, TXT_SCREEN_H);
 
-  for (int j = y1; j < y_end; ++j) {
-    for (int i = x1; i < x_end; ++i) {
-      UpdateCharacter(i, j);
+  if (x_end > x1) {
+    for (int j = y1; j < y_end; ++j) {
+      UpdateCells(j, x1, x_end);
     }
   }
 

@@ -1,0 +1,90 @@
+"""The main menu of the real program: quitting with and without saving, the launch entry, and
+the start-up failure without a display."""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from setup_e2e import SetupRun  # noqa: E402
+from xharness import XServer  # noqa: E402
+
+ARGS = None
+
+
+class MainMenu(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XServer().start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.stop()
+
+    def golden(self, name):
+        with open(os.path.join(ARGS.data_dir, name), "rb") as f:
+            return f.read()
+
+    def test_quit_without_saving_writes_nothing(self):
+        with SetupRun(self.x, ARGS.build_dir) as run:
+            run.wait_text("Main Menu")
+            run.key("Escape")
+            run.wait_text("Save settings?")
+            run.key("Down", "Return")  # "No"
+            self.assertEqual(run.wait_exit(), 0)
+            self.assertEqual(os.listdir(run.config_dir()), [])
+
+    def test_quit_with_saving_writes_both_files_as_the_golden_ones(self):
+        with SetupRun(self.x, ARGS.build_dir) as run:
+            run.wait_text("Main Menu")
+            run.key("Escape")
+            run.wait_text("Save settings?")
+            run.key("Return")  # "Yes" is selected first
+            self.assertEqual(run.wait_exit(), 0)
+            self.assertEqual(run.read_bytes(run.main_file()), self.golden("default.cfg.golden"))
+            self.assertEqual(run.read_bytes(run.extra_file()), self.golden("qlx-brask.cfg.golden"))
+
+    def test_escape_in_the_quit_dialog_goes_back_to_the_menu(self):
+        with SetupRun(self.x, ARGS.build_dir) as run:
+            run.wait_text("Main Menu")
+            run.key("Escape")
+            run.wait_text("Save settings?")
+            run.key("Escape")
+            run.app.wait_screen(lambda s: run.find_text("Save settings?", s) is None, what="the dialog closed")
+            self.assertIsNone(run.app.proc.poll())
+            self.assertEqual(os.listdir(run.config_dir()), [])
+
+    def test_the_launch_entry_saves_and_passes_the_programs_own_arguments(self):
+        args = ["-nomonsters", "my file.wad", "", "-skill"]
+        tmpdir = tempfile.mkdtemp(prefix="quelix-e2e-tmpdir-")
+        self.addCleanup(lambda: os.path.isdir(tmpdir) and os.rmdir(tmpdir))
+        with SetupRun(self.x, ARGS.build_dir, args=args, env={"TMPDIR": tmpdir}) as run:
+            col, row = run.wait_text("Save parameters and launch BRASK")
+            run.click_cell(col + 2, row)
+            self.assertEqual(run.wait_exit(), 0)
+            self.assertEqual(run.responses(), '-nomonsters\n"my file.wad"\n\n-skill\n')
+            self.assertEqual(run.log(), "-nomonsters\nmy file.wad\n-skill\n")
+            self.assertEqual(run.read_bytes(run.main_file()), self.golden("default.cfg.golden"))
+            self.assertEqual(run.read_bytes(run.extra_file()), self.golden("qlx-brask.cfg.golden"))
+            # The response file and its private folder are gone once the program has ended.
+            self.assertEqual(os.listdir(tmpdir), [])
+
+    def test_no_display_fails_with_a_message_and_status_255(self):
+        home = tempfile.mkdtemp(prefix="quelix-e2e-")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "SDL_VIDEODRIVER")}
+        env.update(HOME=home, DISPLAY=":65000", SDL_VIDEODRIVER="x11")
+        result = subprocess.run([os.path.join(ARGS.build_dir, "quelix-setup")], env=env,
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 255)
+        self.assertEqual(result.stderr, "Failed to initialize GUI\n")
+        self.assertEqual(os.listdir(os.path.join(home, ".quelix")), [])
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--data-dir", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], "-v", *rest])

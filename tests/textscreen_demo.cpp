@@ -63,7 +63,7 @@ void DrawDemo(const std::vector<int>& codes) {
   TXT_DrawString("\xc8\xcd\xcd\xca\xcd\xcd\xbc \xc0\xc4\xc4\xc1\xc4\xc4\xd9 NOPQRSTUVWXYZ");
 
   TXT_DrawHorizScrollbar(6, 16, 46, 3, 8);
-  TXT_DrawVertScrollbar(54, 3, 14, 5, 10);
+  TXT_DrawVertScrollbar(54, 5, 12, 5, 10);
 
   // The last input codes, newest last.
   TXT_FGColor(TXT_COLOR_BLACK);

@@ -1,0 +1,391 @@
+"""A harness for end-to-end tests of the programs on a real X server (Xvfb).
+
+    with XServer() as x:
+        app = App(x, [path_to_program], env={"TEXTSCREEN_FONT": "small"}, home=tmp_home)
+        try:
+            wid = app.wait_window("^Text screen demo$")
+            app.key("F1", "shift+a")
+            shot = app.wait_screen(lambda s: s.cell(4, 2)[0] == 0xDA, what="the frame")
+            app.click_cell(10, 5, button=1)
+            app.close_window()
+            app.wait_exit(10)
+        except Exception:
+            app.save_screenshot("failure.png")
+            raise
+        finally:
+            app.stop()
+
+XServer starts Xvfb at depth 24 (so screenshots hold the palette values exactly) on a display
+number it asks Xvfb for; App launches a program on it, finds its window by caption, sends keys
+and clicks with xdotool, closes the window as a user would (WM_DELETE_WINDOW), takes xwd
+screenshots and decodes them into pixels and text cells. Every process started here is ended
+by its process id. Waiting is always for a condition, with a time limit.
+"""
+import ctypes
+import ctypes.util
+import os
+import re
+import struct
+import subprocess
+import threading
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FONT_SOURCE = os.path.join(HERE, "..", "..", "textscreen", "txt_font_data.cpp")
+
+# The toolkit's palette, indexed by colour number.
+PALETTE = [
+    (0, 0, 0), (0, 0, 168), (0, 168, 0), (0, 168, 168),
+    (168, 0, 0), (168, 0, 168), (168, 84, 0), (168, 168, 168),
+    (84, 84, 84), (84, 84, 254), (84, 254, 84), (84, 254, 254),
+    (254, 84, 84), (254, 84, 254), (254, 254, 84), (254, 254, 254),
+]
+COLOR_OF = {rgb: i for i, rgb in enumerate(PALETTE)}
+
+
+def wait_until(predicate, timeout, what="the condition", interval=0.02):
+    """Calls predicate until it answers something true, and answers that; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def _end(proc, grace=3.0):
+    """Ends one process this harness started, by its id: SIGTERM, then SIGKILL."""
+    if proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait(grace)
+
+
+class XServer:
+    """Xvfb on a free display; a context manager that ends it on leaving."""
+
+    def __init__(self, width=1024, height=768, depth=24):
+        self.geometry = f"{width}x{height}x{depth}"
+        self.proc = None
+        self.display = None
+
+    def start(self, timeout=10):
+        read_fd, write_fd = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.geometry,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + timeout
+        try:
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or self.proc.poll() is not None:
+                    raise RuntimeError("Xvfb did not start")
+                chunk = os.read(read_fd, 16)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not report its display")
+                number += chunk
+        finally:
+            os.close(read_fd)
+        self.display = ":" + number.decode().strip()
+        return self
+
+    def stop(self):
+        if self.proc is not None:
+            _end(self.proc)
+            self.proc = None
+
+    def env(self):
+        return {"DISPLAY": self.display}
+
+    def run(self, *args, timeout=10, check=True):
+        """Runs an X client (xdotool, xwd) on this display and answers its output."""
+        env = dict(os.environ, DISPLAY=self.display)
+        proc = subprocess.run(list(args), env=env, capture_output=True, timeout=timeout)
+        if check and proc.returncode != 0:
+            raise RuntimeError(f"{args[0]} failed: {proc.stderr.decode(errors='replace')}")
+        return proc.stdout
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class Font:
+    """A font of the text screen, read from the committed glyph tables."""
+
+    def __init__(self, name, w, h):
+        self.w, self.h = w, h
+        with open(FONT_SOURCE, encoding="utf-8") as f:
+            source = f.read()
+        body = re.search(name + r"\[\d+\] = \{(.*?)\};", source, re.S).group(1)
+        body = re.sub(r"//[^\n]*", "", body)
+        data = [int(v, 16) for v in re.findall(r"0x[0-9a-f]{2}", body)]
+        self.glyphs = [tuple(data[c * h:(c + 1) * h]) for c in range(256)]
+        # Glyph bitmap -> code; the first code wins for glyphs drawn alike.
+        self.codes = {}
+        for code, glyph in enumerate(self.glyphs):
+            self.codes.setdefault(glyph, code)
+
+
+MAIN_FONT = None
+SMALL_FONT = None
+
+
+def font_for_width(window_width):
+    """The font of a text screen window of that width (640: 8 x 16, 320: 4 x 8)."""
+    global MAIN_FONT, SMALL_FONT
+    if window_width == 320:
+        SMALL_FONT = SMALL_FONT or Font("small_font_data", 4, 8)
+        return SMALL_FONT
+    MAIN_FONT = MAIN_FONT or Font("main_font_data", 8, 16)
+    return MAIN_FONT
+
+
+class Screenshot:
+    """An xwd capture of a window: pixels as (r, g, b) and the text cells they show."""
+
+    def __init__(self, xwd):
+        fields = struct.unpack(">25I", xwd[:100])
+        header_size, _, _, depth, width, height = fields[:6]
+        byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+        red_mask, green_mask, blue_mask = fields[14:17]
+        ncolors = fields[19]
+        if bits_per_pixel != 32 or depth != 24:
+            raise ValueError(f"expected a 24-bit capture, got depth {depth}/{bits_per_pixel}")
+        self.width, self.height = width, height
+        data = xwd[header_size + ncolors * 12:]
+        fmt = "<" if byte_order == 0 else ">"
+        self.pixels = []
+        shifts = [(m, (m & -m).bit_length() - 1) for m in (red_mask, green_mask, blue_mask)]
+        for y in range(height):
+            row = struct.unpack_from(f"{fmt}{width}I", data, y * bytes_per_line)
+            self.pixels.append([tuple((p & m) >> s for m, s in shifts) for p in row])
+        self.font = font_for_width(width)
+
+    def pixel(self, x, y):
+        return self.pixels[y][x]
+
+    def cell_colors(self, col, row):
+        """The palette indices found in a cell, most frequent first."""
+        counts = {}
+        f = self.font
+        for y in range(row * f.h, (row + 1) * f.h):
+            for x in range(col * f.w, (col + 1) * f.w):
+                rgb = self.pixels[y][x]
+                counts[rgb] = counts.get(rgb, 0) + 1
+        return [COLOR_OF.get(rgb, -1) for rgb, _ in sorted(counts.items(), key=lambda i: -i[1])]
+
+    def cell(self, col, row):
+        """(code, fg, bg) a cell shows. A cell of one colour reads as a space on it; a glyph
+        that matches no bitmap of the font reads as code -1."""
+        f = self.font
+        colors = self.cell_colors(col, row)
+        if len(colors) == 1:
+            return (32, colors[0], colors[0])
+        if len(colors) > 2:
+            return (-1, colors[0], colors[1])
+        for fg, bg in ((colors[1], colors[0]), (colors[0], colors[1])):
+            rgb = PALETTE[fg] if 0 <= fg < 16 else None
+            glyph = []
+            for y in range(row * f.h, (row + 1) * f.h):
+                bits = 0
+                for i in range(f.w):
+                    if self.pixels[y][col * f.w + i] == rgb:
+                        bits |= 0x80 >> i
+                glyph.append(bits)
+            code = f.codes.get(tuple(glyph))
+            if code is not None:
+                return (code, fg, bg)
+        return (-1, colors[1], colors[0])
+
+    def text(self, col, row, n):
+        """The characters of n cells as a string of code page 437 codes ('?' where unknown)."""
+        return "".join(chr(c) if c >= 0 else "?" for c, _, _ in
+                       (self.cell(col + i, row) for i in range(n)))
+
+    def shows(self, col, row, code, fg, bg):
+        """Whether the cell's pixels are exactly glyph code in fg on bg."""
+        f = self.font
+        for r in range(f.h):
+            bits = f.glyphs[code][r]
+            for i in range(f.w):
+                want = PALETTE[fg] if bits & (0x80 >> i) else PALETTE[bg]
+                if self.pixels[row * f.h + r][col * f.w + i] != want:
+                    return False
+        return True
+
+    def save_png(self, path):
+        raw = b"".join(b"\x00" + bytes(v for rgb in row for v in rgb) for row in self.pixels)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        png = (b"\x89PNG\r\n\x1a\n"
+               + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+               + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+class App:
+    """A program started on an XServer, with its standard output collected line by line."""
+
+    def __init__(self, xserver, argv, env=None, home=None, cwd=None):
+        self.x = xserver
+        full_env = dict(os.environ)
+        full_env.pop("SDL_VIDEODRIVER", None)
+        full_env.pop("TEXTSCREEN_FONT", None)
+        full_env.update(xserver.env())
+        if home is not None:
+            full_env["HOME"] = home
+        full_env.update(env or {})
+        self.proc = subprocess.Popen(argv, env=full_env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.lines = []
+        self.stderr = b""
+        self._lock = threading.Lock()
+        self._readers = [threading.Thread(target=self._read_stdout, daemon=True),
+                         threading.Thread(target=self._read_stderr, daemon=True)]
+        for t in self._readers:
+            t.start()
+        self.wid = None
+        self.last_shot = None
+
+    def _read_stdout(self):
+        for line in self.proc.stdout:
+            with self._lock:
+                self.lines.append(line.decode(errors="replace").rstrip("\n"))
+
+    def _read_stderr(self):
+        self.stderr = self.proc.stderr.read()
+
+    def output(self):
+        with self._lock:
+            return list(self.lines)
+
+    def wait_output(self, predicate, timeout=10, what="a line of output"):
+        """Waits for an output line that predicate accepts, and answers it."""
+        def found():
+            self._check_alive()
+            return next((line for line in self.output() if predicate(line)), None)
+        return wait_until(found, timeout, what)
+
+    def _check_alive(self):
+        if self.proc.poll() is not None:
+            raise RuntimeError(f"the program ended with status {self.proc.returncode}: "
+                               f"{self.stderr.decode(errors='replace')}")
+
+    def wait_window(self, caption_regex, timeout=10):
+        """Waits until a visible window with a caption matching the regex exists; focuses it."""
+        def search():
+            self._check_alive()
+            out = self.x.run("xdotool", "search", "--onlyvisible", "--name", caption_regex,
+                             check=False)
+            ids = out.split()
+            return int(ids[-1]) if ids else None
+        self.wid = wait_until(search, timeout, f"a window named {caption_regex}")
+        self.focus()
+        return self.wid
+
+    def focus(self):
+        # With no window manager, focus follows the pointer unless a window takes it.
+        self.x.run("xdotool", "windowfocus", str(self.wid), check=False)
+
+    def key(self, *keysyms, delay_ms=12):
+        """Real key presses and releases (XTEST) of keysyms such as "F1" or "shift+a"."""
+        self.x.run("xdotool", "key", "--delay", str(delay_ms), *keysyms)
+
+    def type(self, text):
+        self.x.run("xdotool", "type", "--delay", "12", text)
+
+    def move(self, x, y):
+        """Moves the pointer to pixel (x, y) of the window."""
+        self.x.run("xdotool", "mousemove", "--window", str(self.wid), str(x), str(y))
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.x.run("xdotool", "click", str(button))
+
+    def click_cell(self, col, row, button=1):
+        f = self.screenshot().font
+        self.click(col * f.w + f.w // 2, row * f.h + f.h // 2, button)
+
+    def close_window(self):
+        """Asks the window to close as a window manager's close button does."""
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.c_void_p]
+        xlib.XFlush.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                        ("pad", ctypes.c_long * 12)]  # an XEvent is 24 longs
+
+        display = xlib.XOpenDisplay(self.x.display.encode())
+        if not display:
+            raise RuntimeError("cannot open the X display")
+        try:
+            ev = ClientMessage()
+            ev.type = 33  # ClientMessage
+            ev.display = display
+            ev.window = self.wid
+            ev.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            ev.format = 32
+            ev.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+            ev.data[1] = 0  # CurrentTime
+            xlib.XSendEvent(display, self.wid, 0, 0, ctypes.byref(ev))
+            xlib.XFlush(display)
+        finally:
+            xlib.XCloseDisplay(display)
+
+    def screenshot(self):
+        self._check_alive()
+        self.last_shot = Screenshot(self.x.run("xwd", "-silent", "-id", str(self.wid)))
+        return self.last_shot
+
+    def wait_screen(self, predicate, timeout=10, what="the screen"):
+        """Takes screenshots until predicate accepts one, and answers it."""
+        return wait_until(lambda: (lambda s: s if predicate(s) else None)(self.screenshot()),
+                          timeout, what, interval=0.05)
+
+    def save_screenshot(self, path):
+        """Saves the latest screenshot (a new one if the window still exists) as a PNG."""
+        try:
+            self.screenshot()
+        except Exception:
+            pass
+        if self.last_shot is not None:
+            self.last_shot.save_png(path)
+            return path
+        return None
+
+    def wait_exit(self, timeout=10):
+        """Waits for the program to end by itself and answers its exit status."""
+        return self.proc.wait(timeout)
+
+    def stop(self):
+        _end(self.proc)
+        for t in self._readers:
+            t.join(2)
+        for stream in (self.proc.stdout, self.proc.stderr):
+            stream.close()

@@ -71,6 +71,38 @@ class MainMenu(unittest.TestCase):
             # The response file and its private folder are gone once the program has ended.
             self.assertEqual(os.listdir(tmpdir), [])
 
+    def test_a_response_file_that_cannot_be_made_ends_the_program_before_saving(self):
+        with SetupRun(self.x, ARGS.build_dir, env={"TMPDIR": "/nonexistent/folder"}) as run:
+            col, row = run.wait_text("Save parameters and launch BRASK")
+            run.click_cell(col + 2, row)
+            self.assertEqual(run.wait_exit(), 255)
+            run.app.stop()
+            self.assertEqual(run.app.stderr, b"Error opening response file\n")
+            self.assertEqual(os.listdir(run.config_dir()), [])
+            self.assertEqual(run.log(), "")
+
+    def write_extra_file(self, home, text):
+        os.makedirs(os.path.join(home, ".quelix"), exist_ok=True)
+        with open(os.path.join(home, ".quelix", "qlx-brask.cfg"), "w") as f:
+            f.write(text)
+
+    def test_the_video_driver_setting_is_used_unless_the_environment_names_one(self):
+        # The setting names a driver SDL does not have: the program cannot open its window.
+        home = tempfile.mkdtemp(prefix="quelix-e2e-")
+        self.write_extra_file(home, 'video_driver "none-such"\n')
+        env = {k: v for k, v in os.environ.items() if k != "SDL_VIDEODRIVER"}
+        env.update(HOME=home, DISPLAY=self.x.display)
+        result = subprocess.run([os.path.join(ARGS.build_dir, "quelix-setup")], env=env,
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 255)
+        self.assertEqual(result.stderr, "Failed to initialize GUI\n")
+
+        # The user's environment wins: the window opens on X all the same.
+        run = SetupRun(self.x, ARGS.build_dir, env={"SDL_VIDEODRIVER": "x11"})
+        self.write_extra_file(run.home, 'video_driver "none-such"\n')
+        with run:
+            run.wait_text("Main Menu")
+
     def test_no_display_fails_with_a_message_and_status_255(self):
         home = tempfile.mkdtemp(prefix="quelix-e2e-")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "SDL_VIDEODRIVER")}

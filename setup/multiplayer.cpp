@@ -1,4 +1,135 @@
 #include "multiplayer.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "configfile.h"
+#include "execute.h"
+#include "iwad_select.h"
+#include "start_game.h"
+#include "textscreen.h"
+#include "txt_inputbox.h"
+#include "txt_radiobutton.h"
+
 std::optional<std::string> chat_macros[NUM_CHAT_MACROS];
 std::optional<std::string> net_player_name;
+
+int jointype = JOIN_ADDRESS;
+std::optional<std::string> connect_address;
+
+namespace {
+
+constexpr int kJoinColumnWidth = 12;
+constexpr int kAddressBoxWidth = 30;
+constexpr int kPlayerNameBoxWidth = 25;
+constexpr int kChatMacroBoxWidth = 40;
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+void CloseWindowCallback(txt_widget_t*, void* window) { TXT_CloseWindow(static_cast<txt_window_t*>(window)); }
+
+// A "-connect" line without an address would hand the engine a broken command line; the user is
+// told instead, and the join dialog stays as it was.
+void ShowAddressNeeded() {
+  txt_window_t* window = TXT_NewWindow("Join multiplayer game");
+  txt_label_t* label = TXT_NewLabel("Please type the address of the server\n"
+                                    "to connect to, or choose\n"
+                                    "\"Auto-join LAN game\".");
+  TXT_SetWidgetAlign(label, TXT_HORIZ_CENTER);
+  TXT_AddWidget(window, label);
+  txt_window_action_t* ok = TXT_NewWindowAction(KEY_ENTER, "OK");
+  TXT_SignalConnect(ok, TXT_SIGNAL_PRESSED, CloseWindowCallback, window);
+  TXT_SetWindowAction(window, TXT_HORIZ_RIGHT, ok);
+}
+
+}  // namespace
+
+bool JoinTargetGiven() {
+  if (jointype != JOIN_ADDRESS) return true;
+  return connect_address && !IsBlank(*connect_address);
+}
+
+void AddJoinGameParameters(execute_context_t* context) {
+  if (jointype == JOIN_ADDRESS) {
+    AddCmdLineParameter(context, "-connect %s", connect_address ? connect_address->c_str() : "");
+  } else {
+    AddCmdLineParameter(context, "-autojoin");
+  }
+  AddExtraParameters(context);
+  AddIWADParameter(context);
+  AddWADs(context);
+}
+
+void SelectAddressJoin(txt_widget_t*, void*) { jointype = JOIN_ADDRESS; }
+
+void DoJoinGame(txt_widget_t*, void*) {
+  if (!JoinTargetGiven()) {
+    ShowAddressNeeded();
+    return;
+  }
+  // The response file comes first: if it cannot be made, the program ends before saving.
+  auto context = NewExecuteContext();
+  AddJoinGameParameters(context.get());
+  TXT_Shutdown();
+  M_SaveDefaults();
+  PassThroughArguments(context.get());
+  ExecuteBrask(std::move(context));
+  std::exit(0);
+}
+
+txt_window_action_t* JoinGameAction() {
+  txt_window_action_t* action = TXT_NewWindowAction(KEY_F10, "Connect");
+  TXT_SignalConnect(action, TXT_SIGNAL_PRESSED, DoJoinGame, nullptr);
+  return action;
+}
+
+void JoinMultiGame(txt_widget_t*, void*) {
+  txt_window_t* window = TXT_NewWindow("Join multiplayer game");
+  txt_table_t* gameopt_table = TXT_NewTable(2);
+  txt_table_t* serveropt_table = TXT_NewTable(2);
+
+  TXT_AddWidgets(window,
+                 gameopt_table,
+                 TXT_NewSeparator("Server"),
+                 serveropt_table,
+                 TXT_NewStrut(0, 1),
+                 TXT_NewButton2("Add extra parameters...", OpenExtraParamsWindow, nullptr));
+
+  TXT_SetColumnWidths(gameopt_table, kJoinColumnWidth, kJoinColumnWidth);
+  TXT_AddWidgets(gameopt_table, TXT_NewLabel("Game"), IWADSelector());
+
+  txt_inputbox_t* address_box = TXT_NewInputBox(&connect_address, kAddressBoxWidth);
+  TXT_AddWidgets(serveropt_table,
+                 TXT_NewRadioButton("Connect to address:", &jointype, JOIN_ADDRESS), address_box,
+                 TXT_NewRadioButton("Auto-join LAN game", &jointype, JOIN_AUTO_LAN));
+
+  // Finishing an address means connecting to it, whatever was chosen before.
+  TXT_SignalConnect(address_box, TXT_SIGNAL_CHANGED, SelectAddressJoin, nullptr);
+  TXT_SelectWidget(window, address_box);
+
+  TXT_SetWindowAction(window, TXT_HORIZ_CENTER, WadWindowAction());
+  TXT_SetWindowAction(window, TXT_HORIZ_RIGHT, JoinGameAction());
+}
+
+void MultiplayerConfig(txt_widget_t*, void*) {
+  txt_window_t* window = TXT_NewWindow("Multiplayer Configuration");
+  TXT_AddWidgets(window,
+                 TXT_NewStrut(0, 1),
+                 TXT_NewHorizBox(TXT_NewLabel("Player name:  "),
+                                 TXT_NewInputBox(&net_player_name, kPlayerNameBoxWidth)),
+                 TXT_NewStrut(0, 1),
+                 TXT_NewSeparator("Chat macros"));
+
+  txt_table_t* table = TXT_NewTable(2);
+  for (int k = 1; k <= NUM_CHAT_MACROS; ++k) {
+    char label_text[16];
+    std::snprintf(label_text, sizeof(label_text), "#%i ", k);
+    txt_label_t* label = TXT_NewLabel(label_text);
+    TXT_SetFGColor(label, TXT_COLOR_BRIGHT_CYAN);
+    // The last row, #10, edits the macro stored as chatmacro0.
+    TXT_AddWidgets(table, label, TXT_NewInputBox(&chat_macros[k % NUM_CHAT_MACROS], kChatMacroBoxWidth));
+  }
+  TXT_AddWidget(window, table);
+}

@@ -10,7 +10,9 @@
 #include "joystick.h"
 #include "keyboard.h"
 #include "mouse.h"
+#include "multiplayer.h"
 #include "sound.h"
+#include "start_game.h"
 #include "textscreen.h"
 
 const int32_t cheat_sequence[12] = {
@@ -106,12 +108,13 @@ void MainMenu() {
                  TXT_NewButton("Compatibility"),
                  TXT_NewButton2("Save parameters and launch BRASK", LaunchBrask, nullptr),
                  TXT_NewStrut(0, 1),
-                 TXT_NewButton("Start a Network Game"),
-                 TXT_NewButton("Join a Network Game"),
-                 TXT_NewButton("Multiplayer Configuration"));
+                 TXT_NewButton2("Start a Network Game", StartMultiGame, nullptr),
+                 TXT_NewButton2("Join a Network Game", JoinMultiGame, nullptr),
+                 TXT_NewButton2("Multiplayer Configuration", MultiplayerConfig, nullptr));
 
   txt_window_action_t* quit = TXT_NewWindowAction(KEY_ESCAPE, "Quit");
   txt_window_action_t* warp = TXT_NewWindowAction(KEY_F1, "Warp");
+  TXT_SignalConnect(warp, "pressed", WarpMenu, nullptr);
   TXT_SignalConnect(quit, "pressed", QuitConfirm, nullptr);
   TXT_SetWindowAction(window, TXT_HORIZ_LEFT, quit);
   TXT_SetWindowAction(window, TXT_HORIZ_CENTER, warp);

@@ -238,6 +238,22 @@ TEST_F(WindowTest, MousePressesReachTheListenerTheBodyOrTheActionUnderThem) {
   }
 }
 
+TEST_F(WindowTest, AnActionUnderTheMouseTurnsBlackOnlyInTheTopWindow) {
+  txt_window_t* lower = TwentyByThree(nullptr);  // its ESC=Close at columns 28-38 of row 13
+  TXT_DrawDesktop();
+  WarpToCell(30, 13);
+  TXT_DrawDesktop();
+  EXPECT_EQ(Attr(30, 13), 0x0A);  // the key in bright green on black
+  EXPECT_EQ(Attr(45, 13) >> 4, TXT_COLOR_BLUE);
+
+  txt_window_t* top = TXT_NewWindow(nullptr);
+  TXT_SetWindowPosition(top, TXT_HORIZ_LEFT, TXT_VERT_TOP, 0, 1);
+  TXT_DrawDesktop();
+  EXPECT_EQ(Attr(30, 13), 0x1A);
+  TXT_CloseWindow(top);
+  TXT_CloseWindow(lower);
+}
+
 int TakeEveryPress(txt_window_t*, int, int, int, void* count) {
   ++*static_cast<int*>(count);
   return 1;

@@ -152,6 +152,16 @@ TEST_F(WindowTest, TheBodyWidensToTheActionsAndTheCentreActionSitsBetween) {
   EXPECT_EQ(Text(left + 1, window->window_y + 3, 34), " ESC=Close  F1=Help  ENTER=Select ");
 }
 
+TEST_F(WindowTest, AnActionOnAnyKeyCodeShowsItsDescriptionInFull) {
+  // The longest description of a key code: "??" and a negative 32-bit number.
+  txt_window_t* window = TXT_NewWindow(nullptr);
+  TXT_SetWindowAction(window, TXT_HORIZ_CENTER, TXT_NewWindowAction(-2147483647 - 1, "Odd"));
+  TXT_DrawDesktop();
+  txt_window_action_t* action = window->actions[TXT_HORIZ_CENTER];
+  EXPECT_EQ(action->widget.w, 19u);
+  EXPECT_EQ(Text(action->widget.x, action->widget.y, 19), " ??-2147483648=Odd ");
+}
+
 int AnswerEscape(txt_window_t*, int key, void* answer) {
   return key == KEY_ESCAPE ? *static_cast<int*>(answer) : 0;
 }

@@ -1,0 +1,28 @@
+#include "binding_test_fixture.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+SDL_GrabMode last_grab_request = SDL_GRAB_OFF;
+
+}  // namespace
+
+// Stands in for SDL's own SDL_WM_GrabInput in this test program: records what was asked and
+// passes the call on to SDL.
+extern "C" SDL_GrabMode SDL_WM_GrabInput(SDL_GrabMode mode) {
+  using GrabFunc = SDL_GrabMode (*)(SDL_GrabMode);
+  static const auto sdl_grab = reinterpret_cast<GrabFunc>(dlsym(RTLD_NEXT, "SDL_WM_GrabInput"));
+  if (mode != SDL_GRAB_QUERY) {
+    last_grab_request = mode;
+  }
+  return sdl_grab(mode);
+}
+
+SDL_GrabMode BindingTest::LastGrabRequest() {
+  return last_grab_request;
+}
+
+void BindingTest::ForgetGrabRequests() {
+  last_grab_request = SDL_GRAB_OFF;
+}

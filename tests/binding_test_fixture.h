@@ -1,0 +1,95 @@
+// A fixture for scenario tests of the binding widgets and the keyboard and mouse dialogs: the
+// headless screen with every setting at its built-in value, plus helpers that find what the
+// screen shows and bind inputs the way a user does, by clicking a binding and answering its
+// prompt.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "config_test_support.h"
+#include "widget_test_fixture.h"
+
+class BindingTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    RestoreBuiltInConfig();
+    ForgetGrabRequests();
+    WidgetTest::SetUp();
+  }
+  void TearDown() override {
+    WidgetTest::TearDown();
+    RestoreBuiltInConfig();
+  }
+
+  static void PushKeyUp(SDLKey sym) {
+    SDL_Event event = {};
+    event.type = SDL_KEYUP;
+    event.key.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    event.key.keysym.sym = sym;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+  }
+
+  // Shift pressed or released, as the toolkit counts it.
+  static void PressShift() {
+    PushKey(SDLK_LSHIFT);
+    RunPass();
+  }
+  static void ReleaseShift() {
+    PushKeyUp(SDLK_LSHIFT);
+    RunPass();
+  }
+
+  // The first cell, from the top, where the screen shows `text`.
+  static std::optional<std::pair<int, int>> Find(const std::string& text) {
+    for (int y = 0; y < 25; ++y) {
+      const std::string::size_type x = Row(y).find(text);
+      if (x != std::string::npos) {
+        return std::make_pair(static_cast<int>(x), y);
+      }
+    }
+    return std::nullopt;
+  }
+  static bool Shows(const std::string& text) { return Find(text).has_value(); }
+
+  // The cell of the binding shown right of `label` on the label's row: the first cell after the
+  // label where `shown` (what the binding displays now) begins.
+  static std::optional<std::pair<int, int>> BindingOf(const std::string& label,
+                                                      const std::string& shown) {
+    const auto at = Find(label);
+    if (!at) return std::nullopt;
+    const std::string row = Row(at->second);
+    const std::string::size_type x = row.find(shown, at->first + label.size());
+    if (x == std::string::npos) return std::nullopt;
+    return std::make_pair(static_cast<int>(x), at->second);
+  }
+
+  // Clicks a cell with the left button and runs the pass that handles it.
+  static void Click(std::pair<int, int> cell, Uint8 button = SDL_BUTTON_LEFT) {
+    PushClick(cell.first, cell.second, button);
+    RunPass();
+  }
+
+  // Presses a key and runs one pass.
+  static void Press(SDLKey sym, Uint16 unicode = 0) {
+    PushKey(sym, unicode);
+    RunPass();
+  }
+
+  // The code TXT_GetChar gives for the key 'a' typed as 'A': 'A' with key mapping on, 'a' with
+  // it off.
+  static int CodeOfShiftedA() {
+    PushKey(SDLK_a, 'A');
+    return TXT_GetChar();
+  }
+
+  // Whether the program holds the input grabbed. SDL's dummy driver keeps no grab state, so
+  // the test program records the last mode the program asked SDL_WM_GrabInput for.
+  static bool InputGrabbed() { return LastGrabRequest() == SDL_GRAB_ON; }
+  static SDL_GrabMode LastGrabRequest();
+  static void ForgetGrabRequests();
+};

@@ -159,7 +159,7 @@ TEST_F(WindowTest, AnActionOnAnyKeyCodeShowsItsDescriptionInFull) {
   TXT_DrawDesktop();
   txt_window_action_t* action = window->actions[TXT_HORIZ_CENTER];
   EXPECT_EQ(action->widget.w, 19u);
-  EXPECT_EQ(Text(action->widget.x, action->widget.y, 19), " ??-2147483648=Odd ");
+  EXPECT_EQ(Text(action->widget.x, action->widget.y, 19), " ?" "?-2147483648=Odd ");
 }
 
 int AnswerEscape(txt_window_t*, int key, void* answer) {

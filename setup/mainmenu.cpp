@@ -100,12 +100,13 @@ void LaunchBrask(txt_widget_t*, void*) {
 void MainMenu() {
   txt_window_t* window = TXT_NewWindow("Main Menu");
   TXT_AddWidgets(window,
-                 TXT_NewButton("Configure Display"),
+                 TXT_NewButton2("Configure Display", [](txt_widget_t*, void*) { ConfigDisplay(); }, nullptr),
                  TXT_NewButton("Configure Joystick"),
                  TXT_NewButton("Configure Keyboard"),
                  TXT_NewButton("Configure Mouse"),
-                 TXT_NewButton("Configure Sound"),
-                 TXT_NewButton("Compatibility"),
+                 TXT_NewButton2("Configure Sound", [](txt_widget_t*, void*) { ConfigSound(); }, nullptr),
+                 TXT_NewButton2("Compatibility", [](txt_widget_t*, void*) { CompatibilitySettings(); },
+                                nullptr),
                  TXT_NewButton2("Save parameters and launch BRASK", LaunchBrask, nullptr),
                  TXT_NewStrut(0, 1),
                  TXT_NewButton2("Start a Network Game", StartMultiGame, nullptr),

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "txt_io.h"
 #include "txt_sdl.h"
@@ -46,6 +47,21 @@ bool VisibleCell(int x, int y) {
 void PutCharAt(int x, int y, int c) {
   TXT_GotoXY(x, y);
   TXT_PutChar(c);
+}
+
+// Writes a cell the caller has found visible, with the current colours, without moving the
+// cursor: the drawers below fill whole runs this way and position the cursor once at the end,
+// which costs a fraction of a cursor step per cell.
+void WriteCell(unsigned char* screen, unsigned char attr, int x, int y, unsigned char c) {
+  unsigned char* cell = screen + (y * TXT_SCREEN_W + x) * 2;
+  cell[0] = c;
+  cell[1] = attr;
+}
+
+// The visible part [from, to) of the cells x .. x + n - 1 of a visible row.
+void VisibleSpan(int x, int n, int* from, int* to) {
+  *from = std::max(x, cliparea->x1);
+  *to = std::min(x + n, cliparea->x2);
 }
 
 BorderColumn ColumnFor(int i, int x, int w) {
@@ -98,10 +114,13 @@ void TXT_DrawString(const char* s) {
   TXT_GetXY(&x, &y);
   const int len = static_cast<int>(std::strlen(s));
   if (VisibleRow(y)) {
-    for (int k = 0; k < len; ++k) {
-      if (VisibleColumn(x + k)) {
-        PutCharAt(x + k, y, static_cast<unsigned char>(s[k]));
-      }
+    int from;
+    int to;
+    VisibleSpan(x, len, &from, &to);
+    unsigned char* screen = TXT_GetScreenData();
+    const unsigned char attr = TXT_CurrentAttribute();
+    for (int i = from; i < to; ++i) {
+      WriteCell(screen, attr, i, y, static_cast<unsigned char>(s[i - x]));
     }
   }
   TXT_GotoXY(x + len, y);
@@ -111,7 +130,12 @@ void TXT_DrawWindowFrame(const char* title, int x, int y, int w, int h) {
   TXT_FGColor(TXT_COLOR_BRIGHT_CYAN);
   TXT_BGColor(TXT_COLOR_BLUE, 0);
 
+  unsigned char* screen = TXT_GetScreenData();
+  const unsigned char frame_attr = TXT_CurrentAttribute();
   for (int j = y; j < y + h; ++j) {
+    if (!VisibleRow(j)) {
+      continue;
+    }
     BorderRow row = kMiddle;
     if (j == y) {
       row = kTop;
@@ -120,19 +144,21 @@ void TXT_DrawWindowFrame(const char* title, int x, int y, int w, int h) {
     } else if (j == y + h - 1) {
       row = kBottom;
     }
-    for (int i = x; i < x + w; ++i) {
-      if (VisibleCell(i, j)) {
-        PutCharAt(i, j, borders[row][ColumnFor(i, x, w)]);
-      }
+    int from;
+    int to;
+    VisibleSpan(x, w, &from, &to);
+    for (int i = from; i < to; ++i) {
+      WriteCell(screen, frame_attr, i, j, borders[row][ColumnFor(i, x, w)]);
     }
   }
 
   if (title != nullptr) {
-    TXT_GotoXY(x + 1, y + 1);
     TXT_FGColor(TXT_COLOR_BLUE);
     TXT_BGColor(TXT_COLOR_GREY, 0);
-    for (int i = 0; i < w - 2; ++i) {
-      TXT_DrawString(" ");
+    if (w > 2) {
+      const std::string bar(static_cast<std::size_t>(w - 2), ' ');
+      TXT_GotoXY(x + 1, y + 1);
+      TXT_DrawString(bar.c_str());
     }
     TXT_GotoXY(x + (w - static_cast<int>(std::strlen(title))) / 2, y + 1);
     TXT_DrawString(title);

@@ -97,6 +97,10 @@ const NamedColor* GetColorForName(std::string_view name) {
 
 }  // namespace
 
+unsigned char TXT_CurrentAttribute() {
+  return CurrentAttribute();
+}
+
 void TXT_PutChar(int c) {
   PutChar(c);
 }

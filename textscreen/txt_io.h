@@ -23,5 +23,9 @@ void TXT_FGColor(txt_color_t color);
 // Sets the background colour (0-7); blinking, or a colour of 8-15, sets the blink bit too.
 void TXT_BGColor(int color, int blinking);
 
+// The attribute byte the current colours give, as TXT_PutChar writes it: for drawers that fill
+// runs of cells themselves.
+unsigned char TXT_CurrentAttribute();
+
 // Fills every cell with a space in the current colours and moves the cursor to (0, 0).
 void TXT_ClearScreen();

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "configfile.h"
+
 namespace {
 
 SDL_GrabMode last_grab_request = SDL_GRAB_OFF;
@@ -25,4 +27,25 @@ SDL_GrabMode BindingTest::LastGrabRequest() {
 
 void BindingTest::ForgetGrabRequests() {
   last_grab_request = SDL_GRAB_OFF;
+}
+
+std::map<std::string, int> BindingTest::IntSettings() {
+  std::map<std::string, int> values;
+  for (const default_collection_t* collection : {&brask_defaults, &extra_defaults}) {
+    for (int i = 0; i < collection->numdefaults; ++i) {
+      const default_t& d = collection->defaults[i];
+      if (d.type == DEFAULT_INT || d.type == DEFAULT_INT_HEX || d.type == DEFAULT_KEY) {
+        values[d.name] = *static_cast<const int*>(d.location);
+      }
+    }
+  }
+  return values;
+}
+
+std::map<std::string, int> BindingTest::Changes(const std::map<std::string, int>& before) {
+  std::map<std::string, int> changed;
+  for (const auto& [name, value] : IntSettings()) {
+    if (before.at(name) != value) changed[name] = value;
+  }
+  return changed;
 }

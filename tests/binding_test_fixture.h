@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -86,6 +87,11 @@ class BindingTest : public WidgetTest {
     PushKey(SDLK_a, 'A');
     return TXT_GetChar();
   }
+
+  // Every integer setting of both files (numbers, keys), by its key in the file.
+  static std::map<std::string, int> IntSettings();
+  // The settings whose value now differs from `before`, with their new values.
+  static std::map<std::string, int> Changes(const std::map<std::string, int>& before);
 
   // Whether the program holds the input grabbed. SDL's dummy driver keeps no grab state, so
   // the test program records the last mode the program asked SDL_WM_GrabInput for.

@@ -1,0 +1,332 @@
+// The keyboard dialog on the headless screen: its tables and options as drawn, the "Other keys"
+// list in its scroll pane, the conflict groups exercised by binding keys through the real
+// prompts, "Always run" carried by the joystick speed button, and the inverted mapping option.
+
+#include "keyboard.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "binding_test_fixture.h"
+#include "joystick.h"
+#include "mainmenu.h"
+
+namespace {
+
+// What a key input shows for a key.
+std::string Shown(int key) {
+  if (key == 0) return "(none)";
+  char buf[20];
+  TXT_GetKeyDescription(key, buf);
+  return buf;
+}
+
+class KeyboardTest : public BindingTest {
+ protected:
+  void OpenKeyboard() {
+    ConfigKeyboard();
+    keyboard_ = TXT_GetActiveWindow();
+    RunPass();
+  }
+
+  void OpenOtherKeys() {
+    const auto button = Find("Other keys...");
+    ASSERT_TRUE(button.has_value());
+    Click(*button);
+    RunPass();
+    ASSERT_TRUE(Shows(" - Weapons - "));
+    pane_top_ = *Find(" - Weapons - ");
+  }
+
+  // The rows of the "Other keys" pane now in view, each as its label column without trailing
+  // spaces.
+  std::vector<std::string> PaneRows() const {
+    std::vector<std::string> rows;
+    for (int y = pane_top_.second; y < pane_top_.second + 12; ++y) {
+      std::string text = Text(pane_top_.first, y, 25);
+      text.erase(text.find_last_not_of(' ') + 1);
+      rows.push_back(text);
+    }
+    return rows;
+  }
+
+  // The cell of the pane's scroll bar arrow pointing down.
+  std::pair<int, int> DownArrow() const {
+    for (int x = pane_top_.first; x < 80; ++x) {
+      if (Char(x, pane_top_.second + 11) == 25) return {x, pane_top_.second + 11};
+    }
+    ADD_FAILURE() << "no scroll bar";
+    return {0, 0};
+  }
+
+  // Turns the wheel over the pane until `label` is in view.
+  void ScrollTo(const std::string& label) {
+    for (int i = 0; i < 30 && !Shows(label); ++i) {
+      Click(pane_top_, SDL_BUTTON_WHEELDOWN);
+      RunPass();
+    }
+    ASSERT_TRUE(Shows(label)) << label;
+  }
+
+  // Binds the key input right of `label` to a key, as a user does: a click on the binding (with
+  // Shift held if asked), then the key.
+  void Bind(const std::string& label, const int* variable, SDLKey sym, Uint16 unicode,
+            bool shift = false) {
+    const auto binding = BindingOf(label, Shown(*variable));
+    ASSERT_TRUE(binding.has_value()) << label;
+    if (shift) PressShift();
+    Click(*binding);
+    if (shift) ReleaseShift();
+    ASSERT_TRUE(Shows("Press the new key...")) << label;
+    Press(sym, unicode);
+    RunPass();
+    ASSERT_FALSE(Shows("Press the new key...")) << label;
+  }
+
+  txt_window_t* keyboard_ = nullptr;
+  std::pair<int, int> pane_top_{0, 0};
+};
+
+TEST_F(KeyboardTest, ShowsTheMovementAndActionTablesAndTheOptions) {
+  OpenKeyboard();
+  EXPECT_TRUE(Shows(" Keyboard configuration "));
+  const auto origin = Find("Move Forward");
+  ASSERT_TRUE(origin.has_value());
+  const auto [x, y] = *origin;
+  static const char* const kLines[] = {
+      "Move Forward   UP       Strafe Left   ,       ",
+      "Move Backward  DOWN     Strafe Right  .       ",
+      "Turn Left      LEFT     Speed On      SHIFT   ",
+      "Turn Right     RIGHT    Strafe On     ALT     ",
+      nullptr,  // separator "Action"
+      "Fire/Attack    CTRL     Use           SPACE   ",
+      "Other keys...",
+      nullptr,  // separator "Misc."
+      "( ) Always run",
+      "( ) Use native keyboard mapping",
+  };
+  for (int i = 0; i < static_cast<int>(std::size(kLines)); ++i) {
+    if (kLines[i] == nullptr) continue;
+    SCOPED_TRACE(kLines[i]);
+    EXPECT_EQ(Text(x, y + i, static_cast<int>(std::strlen(kLines[i]))), kLines[i]);
+  }
+  EXPECT_NE(Row(y - 1).find(" Movement "), std::string::npos);
+  EXPECT_NE(Row(y + 4).find(" Action "), std::string::npos);
+  EXPECT_NE(Row(y + 7).find(" Misc. "), std::string::npos);
+  EXPECT_NE(Row(y + 11).find("ESC=Close"), std::string::npos);
+  EXPECT_NE(Row(y + 11).find("T=Test"), std::string::npos);
+  EXPECT_NE(Row(y + 11).find("ENTER=Select"), std::string::npos);
+}
+
+TEST_F(KeyboardTest, OtherKeysListsEverySectionAndBindingInOrder) {
+  OpenKeyboard();
+  OpenOtherKeys();
+  EXPECT_TRUE(Shows(" Other keys "));
+  EXPECT_TRUE(Shows("ESC=Close"));
+  EXPECT_FALSE(Shows("T=Test"));
+
+  // One click on the bar's down arrow moves the view one row: the top rows, one per click,
+  // then the last view, give the whole list.
+  std::vector<std::string> all;
+  std::vector<std::string> view = PaneRows();
+  for (int clicks = 0; clicks < 80; ++clicks) {
+    all.push_back(view.front());
+    Click(DownArrow());
+    RunPass();
+    const std::vector<std::string> next = PaneRows();
+    if (next == view) break;
+    view = next;
+  }
+  all.insert(all.end(), view.begin() + 1, view.end());
+
+  const std::vector<std::string> expected = {
+      " - Weapons -", "Weapon 1", "Weapon 2", "Weapon 3", "Weapon 4", "Weapon 5", "Weapon 6",
+      "Weapon 7", "Weapon 8", "Previous weapon", "Next weapon", "",
+      " - Menu navigation -", "Activate menu", "Move cursor up", "Move cursor down",
+      "Move slider left", "Move slider right", "Go to previous menu", "Activate menu item",
+      "Confirm action", "Cancel action", "",
+      " - Shortcut keys -", "Pause game", "Help screen", "Save game", "Load game",
+      "Sound volume", "Toggle detail", "Quick save", "End game", "Toggle messages",
+      "Quick load", "Quit game", "Toggle gamma", "Multiplayer spy", "Increase screen size",
+      "Decrease screen size", "Display last message", "Finish recording demo", "",
+      " - Multiplayer -", "Send message", "- to green", "- to indigo", "- to brown",
+      "- to red", "",
+      " - Map -", "Toggle map", "Zoom in", "Zoom out", "Maximum zoom out", "Follow mode",
+      "Pan north", "Pan south", "Pan east", "Pan west", "Toggle grid", "Mark location",
+      "Clear all marks",
+  };
+  EXPECT_EQ(all, expected);
+  // The last row shows its binding in the second column.
+  const auto last = Find("Clear all marks");
+  ASSERT_TRUE(last.has_value());
+  EXPECT_EQ(Text(last->first + 25, last->second, 8), "C       ");
+}
+
+TEST_F(KeyboardTest, OtherKeysScrollsWithKeysTheWheelAndTheBar) {
+  OpenKeyboard();
+  OpenOtherKeys();
+  ASSERT_FALSE(Shows("Clear all marks"));
+  for (int i = 0; i < 80 && !Shows("Clear all marks"); ++i) Press(SDLK_PAGEDOWN);
+  EXPECT_TRUE(Shows("Clear all marks"));
+  for (int i = 0; i < 80 && !Shows(" - Weapons - "); ++i) Press(SDLK_UP);
+  EXPECT_TRUE(Shows(" - Weapons - "));
+
+  const std::vector<std::string> top = PaneRows();
+  Click(pane_top_, SDL_BUTTON_WHEELDOWN);
+  RunPass();
+  EXPECT_NE(PaneRows(), top);
+  Click(pane_top_, SDL_BUTTON_WHEELUP);
+  RunPass();
+  EXPECT_EQ(PaneRows(), top);
+  Click(DownArrow());
+  RunPass();
+  EXPECT_EQ(PaneRows().front(), "Weapon 1");
+}
+
+TEST_F(KeyboardTest, BindingAKeyClearsItOnlyWithinItsGroup) {
+  enum Where { kMain, kOther };
+  struct Case {
+    const char* name;
+    Where where;
+    const char* label;
+    int* variable;
+    SDLKey sym;
+    Uint16 unicode;
+    bool shift;
+    std::map<std::string, int> changes;
+  };
+  const Case cases[] = {
+      {"fire takes move forward's key", kMain, "Fire/Attack", &key_fire, SDLK_UP, 0, false,
+       {{"key_fire", KEY_UPARROW}, {"key_up", 0}}},
+      {"with shift held both keep it", kMain, "Fire/Attack", &key_fire, SDLK_UP, 0, true,
+       {{"key_fire", KEY_UPARROW}}},
+      {"the map toggle may share quit's key", kOther, "Toggle map", &key_map_toggle, SDLK_F10, 0,
+       false, {{"key_map_toggle", KEY_F10}}},
+      {"zoom in takes pan north's key", kOther, "Zoom in", &key_map_zoomin, SDLK_UP, 0, false,
+       {{"key_map_zoomin", KEY_UPARROW}, {"key_map_north", 0}}},
+      {"send message takes the red player's key", kOther, "Send message", &key_multi_msg, SDLK_r,
+       'r', false, {{"key_multi_msg", 'r'}, {"key_multi_msgplayer4", 0}}},
+      {"the red player takes send message's key", kOther, "- to red", &key_multi_msgplayer[3],
+       SDLK_t, 't', false, {{"key_multi_msgplayer4", 't'}, {"key_multi_msg", 0}}},
+      {"confirm clears nothing", kOther, "Confirm action", &key_menu_confirm, SDLK_n, 'n', false,
+       {{"key_menu_confirm", 'n'}}},
+      {"confirm clears nothing of any group", kOther, "Confirm action", &key_menu_confirm, SDLK_UP,
+       0, false, {{"key_menu_confirm", KEY_UPARROW}}},
+      {"nothing clears confirm", kOther, "Finish recording demo", &key_demo_quit, SDLK_y, 'y',
+       false, {{"key_demo_quit", 'y'}}},
+      {"pause belongs to the game controls", kOther, "Pause game", &key_pause, SDLK_1, '1', false,
+       {{"key_pause", '1'}, {"key_weapon1", 0}}},
+      {"a shortcut may share a weapon key", kOther, "Help screen", &key_menu_help, SDLK_1, '1',
+       false, {{"key_menu_help", '1'}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestoreBuiltInConfig();
+    OpenKeyboard();
+    if (c.where == kOther) {
+      OpenOtherKeys();
+      ScrollTo(c.label);
+    }
+    const auto before = IntSettings();
+    Bind(c.label, c.variable, c.sym, c.unicode, c.shift);
+    EXPECT_EQ(Changes(before), c.changes);
+    while (TXT_GetActiveWindow() != nullptr) TXT_CloseWindow(TXT_GetActiveWindow());
+  }
+}
+
+TEST_F(KeyboardTest, AClearedBindingShowsNone) {
+  OpenKeyboard();
+  Bind("Fire/Attack", &key_fire, SDLK_UP, 0);
+  const auto forward = BindingOf("Move Forward", "(none)");
+  ASSERT_TRUE(forward.has_value());
+  EXPECT_EQ(Text(forward->first, forward->second, 8), "(none)  ");
+  EXPECT_TRUE(BindingOf("Fire/Attack", "UP").has_value());
+
+  OpenOtherKeys();
+  ScrollTo("- to red");
+  Bind("Send message", &key_multi_msg, SDLK_r, 'r');
+  EXPECT_TRUE(BindingOf("- to red", "(none)").has_value());
+}
+
+TEST_F(KeyboardTest, AlwaysRunIsCarriedByTheSpeedButton) {
+  struct Case {
+    int joybspeed;
+    bool ticked;
+    int after_toggle;
+  };
+  static constexpr Case kCases[] = {
+      {29, true, 0}, {20, true, 0}, {1000, true, 0}, {19, false, 29}, {0, false, 29},
+      {-1, false, 29}, {3, false, 29},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.joybspeed);
+    joybspeed = c.joybspeed;
+    OpenKeyboard();
+    const auto box = Find(" Always run");
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(Char(box->first - 2, box->second), c.ticked ? 7 : ' ');
+    Click(*box);
+    RunPass();
+    EXPECT_EQ(joybspeed, c.after_toggle);
+    EXPECT_EQ(Char(box->first - 2, box->second), c.ticked ? ' ' : 7);
+    Click(*box);
+    EXPECT_EQ(joybspeed, c.ticked ? 29 : 0);
+    TXT_CloseWindow(keyboard_);
+  }
+}
+
+TEST_F(KeyboardTest, TheMainMenuPresetOpensTheDialogWithAlwaysRunTicked) {
+  joybspeed = 2;
+  MainMenu();
+  RunPass();
+  for (auto [sym, unicode] : std::initializer_list<std::pair<SDLKey, Uint16>>{
+           {SDLK_F2, 0}, {SDLK_F2, 0}, {SDLK_F3, 0}, {SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0},
+           {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_z, 'z'}, {SDLK_x, 'x'}, {SDLK_TAB, '\t'}}) {
+    Press(sym, unicode);
+  }
+  ASSERT_EQ(joybspeed, 29);
+  TXT_CloseWindow(TXT_GetActiveWindow());  // the preset's notice
+  RunPass();
+  const auto entry = Find("Configure Keyboard");
+  ASSERT_TRUE(entry.has_value());
+  Click(*entry);
+  RunPass();
+  ASSERT_TRUE(Shows(" Keyboard configuration "));
+  const auto box = Find(" Always run");
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(Char(box->first - 2, box->second), 7);
+  // The preset also chose the native mapping.
+  const auto native = Find(" Use native keyboard mapping");
+  ASSERT_TRUE(native.has_value());
+  EXPECT_EQ(Char(native->first - 2, native->second), 7);
+}
+
+TEST_F(KeyboardTest, NativeMappingIsTickedWhenTheSettingIsOff) {
+  for (int start : {1, 0}) {
+    SCOPED_TRACE(start);
+    vanilla_keyboard_mapping = start;
+    OpenKeyboard();
+    const auto box = Find(" Use native keyboard mapping");
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(Char(box->first - 2, box->second), start == 0 ? 7 : ' ');
+    Click(*box);
+    EXPECT_EQ(vanilla_keyboard_mapping, start == 0 ? 1 : 0);
+    TXT_CloseWindow(keyboard_);
+  }
+}
+
+TEST_F(KeyboardTest, EachPressOfOtherKeysOpensANewWindow) {
+  OpenKeyboard();
+  OpenOtherKeys();
+  txt_window_t* first = TXT_GetActiveWindow();
+  TXT_CloseWindow(first);
+  RunPass();
+  OpenOtherKeys();
+  EXPECT_NE(TXT_GetActiveWindow(), keyboard_);
+  Press(SDLK_ESCAPE, 27);
+  EXPECT_EQ(TXT_GetActiveWindow(), keyboard_);
+}
+
+}  // namespace

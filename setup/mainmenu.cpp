@@ -101,7 +101,7 @@ void MainMenu() {
   txt_window_t* window = TXT_NewWindow("Main Menu");
   TXT_AddWidgets(window,
                  TXT_NewButton2("Configure Display", [](txt_widget_t*, void*) { ConfigDisplay(); }, nullptr),
-                 TXT_NewButton("Configure Joystick"),
+                 TXT_NewButton2("Configure Joystick", [](txt_widget_t*, void*) { ConfigJoystick(); }, nullptr),
                  TXT_NewButton2("Configure Keyboard", [](txt_widget_t*, void*) { ConfigKeyboard(); }, nullptr),
                  TXT_NewButton2("Configure Mouse", [](txt_widget_t*, void*) { ConfigMouse(); }, nullptr),
                  TXT_NewButton2("Configure Sound", [](txt_widget_t*, void*) { ConfigSound(); }, nullptr),

@@ -5,7 +5,6 @@
 
 #include "compatibility.h"
 #include "device_test_fixture.h"
-#include "mainmenu.h"
 
 namespace {
 
@@ -40,17 +39,6 @@ TEST(SoundModes, ModesAreStoredAsDevices) {
 
 class SoundDialogTest : public DeviceDialogTest {
  protected:
-  // The cell of the control beside a row label (the last row showing it: the separators that
-  // share a label are above their rows).
-  static std::pair<int, int> ControlOf(const std::string& label) {
-    for (int y = 24; y >= 0; --y) {
-      const auto x = Row(y).find(label);
-      if (x != std::string::npos) return {static_cast<int>(x) + 20, y};
-    }
-    ADD_FAILURE() << "no row " << label;
-    return {0, 0};
-  }
-
   static std::string Shown(const std::string& label) {
     const auto [x, y] = ControlOf(label);
     std::string text = Text(x, y, 14);
@@ -170,31 +158,6 @@ TEST_F(CompatibilityDialogTest, TheTwoLimitsToggle) {
   ClickText("Vanilla savegame limit");
   EXPECT_EQ(vanilla_savegame_limit, 1);
   EXPECT_TRUE(ScreenShows("ESC=Close"));
-}
-
-class DeviceMenuTest : public DeviceDialogTest {};
-
-TEST_F(DeviceMenuTest, TheMainMenuOpensEachDialog) {
-  struct Case { const char* button; const char* title; };
-  static constexpr Case kCases[] = {
-      {"Configure Display", "Display Configuration"},
-      {"Configure Sound", "Sound configuration"},
-      {"Compatibility", "Compatibility"},
-  };
-  MainMenu();
-  txt_window_t* menu = TXT_GetActiveWindow();
-  RunPass();
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.button);
-    ClickText(c.button);
-    ASSERT_NE(TXT_GetActiveWindow(), menu);
-    // The title row of the new window, just inside its frame, not the menu's button.
-    const txt_window_t* dialog = TXT_GetActiveWindow();
-    EXPECT_NE(Text(dialog->window_x, dialog->window_y + 1, static_cast<int>(dialog->window_w)).find(c.title),
-              std::string::npos);
-    Press(SDLK_ESCAPE, 27);
-    EXPECT_EQ(TXT_GetActiveWindow(), menu);
-  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct ChangedLog {
 void LogChanged(txt_widget_t* widget, void* data) {
   auto* log = static_cast<ChangedLog*>(data);
   ++log->count;
-  log->editing_seen = reinterpret_cast<txt_inputbox_t*>(widget)->editing;
+  log->editing_seen = TXT_AsRecord<txt_inputbox_t>(widget)->editing;
   log->value_seen = *log->variable;
 }
 

@@ -218,12 +218,9 @@ TEST_F(ScrollPane, PressesInTheViewReachTheChild) {
   OpenLongPane();
   int pressed = 0;
   TXT_SignalConnect(rows_[20], "pressed", CountCall, &pressed);
-  Click(pane_->widget.x, pane_->widget.y, 5);
-  Click(pane_->widget.x, pane_->widget.y, 5);
-  Click(pane_->widget.x, pane_->widget.y, 5);
-  Click(pane_->widget.x, pane_->widget.y, 5);
-  Click(pane_->widget.x, pane_->widget.y, 5);
-  Click(pane_->widget.x, pane_->widget.y, 5);  // offset 18: Row 20 on line 2
+  for (int i = 0; i < 6; ++i) {
+    Click(pane_->widget.x, pane_->widget.y, 5);  // to offset 18: Row 20 on line 2
+  }
   ASSERT_EQ(Line(2), "Row 20");
   Click(pane_->widget.x + 2, pane_->widget.y + 2, 1);
   ParkMouse();

@@ -233,6 +233,35 @@ TEST_F(JoystickDialogTest, AbortingKeepsWhatWasMeasured) {
   EXPECT_EQ(joystick_index, -1);
 }
 
+TEST_F(JoystickDialogTest, PressesFromJoysticksThatAreNotOpenMeasureNoAxis) {
+  struct Case { const char* name; int joystick; const char* shown; };
+  static constexpr Case kCases[] = {
+      {"a joystick that could not be opened", 0, "Broken"},
+      {"a joystick number beyond those present", 5, "None set"},
+  };
+  SimulatedJoysticks sim({{"Broken", {0, 0}, false}, {"Stick B", {0, 0}}});
+  sim.SetAxis(1, 1, 30000);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    joystick_x_axis = joystick_y_axis = 3;
+    joystick_x_invert = joystick_y_invert = 1;
+    Open();
+    ClickCurrentJoystick();
+    PressButton(c.joystick, 0);
+    EXPECT_EQ(joystick_index, c.joystick);
+    PressButton(c.joystick, 0);
+    PressButton(c.joystick, 0);
+    EXPECT_EQ(TXT_GetActiveWindow(), dialog_);
+    EXPECT_EQ(joystick_x_axis, 0);
+    EXPECT_EQ(joystick_x_invert, 0);
+    EXPECT_EQ(joystick_y_axis, 0);
+    EXPECT_EQ(joystick_y_invert, 0);
+    EXPECT_EQ(CurrentJoystick(), c.shown);
+    EXPECT_EQ(sim.open_now(), 0);
+    Press(SDLK_ESCAPE, 27);
+  }
+}
+
 TEST_F(JoystickDialogTest, NoJoystickToCalibrate) {
   struct Case { const char* name; std::vector<SimulatedJoysticks::Joystick> joysticks; bool start_fails; };
   const Case kCases[] = {

@@ -144,20 +144,20 @@ class ControlBindings(unittest.TestCase):
             run.app.wait_screen(lambda s: run.find_text("Press the new key...", s) is None,
                                 what="the prompt closed")
             run.key("t")
-            log = wait_until(lambda: "-extraconfig" in run.log() and run.log(), 15,
+            log = wait_until(lambda: "extratmp.cfg:\n" in run.log() and run.log(), 15,
                              "the stand-in's report")
             self.assertTrue(log.startswith("-testcontrols\n-config "), log)
-            sections = log.split("-extraconfig ")
-            main_part, extra_part = sections[0], sections[1]
-            main_name = main_part.splitlines()[1][len("-config "):-1]
-            extra_name = extra_part.splitlines()[0][:-1]
+            main_name = log.splitlines()[1][len("-config "):-1]
+            extra_name = log.split("-extraconfig ")[1].splitlines()[0][:-1]
             self.assertNotEqual(os.path.dirname(main_name), config_dir)
             self.assertEqual(os.path.basename(main_name), "tmp.cfg")
             self.assertEqual(os.path.basename(extra_name), "extratmp.cfg")
+            # Once the engine has ended, the program removes both files; the report is whole then.
+            wait_until(lambda: not os.path.exists(main_name) and not os.path.exists(extra_name), 15,
+                       "the temporary files removed")
+            main_part, extra_part = run.log().split("-extraconfig ")
             self.assertEqual(parse_config(main_part)["key_fire"], "34")  # the edited binding
             self.assertEqual(parse_config(extra_part)["key_pause"], "69")  # read from the user's file
-            self.assertFalse(os.path.exists(main_name))
-            self.assertFalse(os.path.exists(extra_name))
 
             run.wait_text(" Keyboard configuration ")
             self.assertIsNone(run.app.proc.poll())

@@ -191,22 +191,17 @@ TEST_F(DispatchTest, InputWithNoWindowOpenIsDropped) {
 
 class MainLoopTest : public WidgetTest {};
 
-TEST_F(MainLoopTest, ClosingTheLastWindowEndsTheLoopAfterOneMoreRedrawAndEvent) {
+// Should the loop wait for another event after its last window has closed, these tests hang
+// until their time limit.
+TEST_F(MainLoopTest, ClosingTheLastWindowEndsTheLoopRightAfterItsRedraw) {
   txt_window_t* window = TXT_NewWindow("Only");
   TXT_AddWidget(window, TXT_NewLabel("Press Escape"));
-  // Escape closes the window; the move asks for the redraw and ends the dispatch; the user
-  // event is the one event the loop waits for before it returns.
   WarpToCell(1, 1);
   TXT_DispatchEvents();
   PushKey(SDLK_ESCAPE, 27);
-  WarpToCell(2, 2);
-  PushUserEvent();
   TXT_GUIMainLoop();
   EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
   EXPECT_EQ(Row(12), std::string(80, '\xB1'));  // redrawn without the window
-  SDL_Event event;
-  ASSERT_EQ(SDL_PollEvent(&event), 1);  // left queued by the wait
-  EXPECT_EQ(event.type, SDL_USEREVENT);
 }
 
 void ExitLoop(txt_widget_t*, void*) {
@@ -220,8 +215,6 @@ TEST_F(MainLoopTest, ExitMainLoopEndsItWithWindowsOpen) {
   WarpToCell(1, 1);
   TXT_DispatchEvents();
   PushKey(SDLK_RETURN, 13);
-  WarpToCell(3, 3);
-  PushUserEvent();
   TXT_GUIMainLoop();
   EXPECT_EQ(TXT_GetActiveWindow(), window);
 }

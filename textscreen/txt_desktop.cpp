@@ -108,10 +108,12 @@ void TXT_GUIMainLoop() {
       main_loop_running = 0;
     }
     TXT_DrawDesktop();
-    TXT_Sleep(0);
+    // The loop ends with the redraw that follows the request: waiting for the next event
+    // first would hold a program whose last window has closed until some other input came.
     if (!main_loop_running) {
       return;
     }
+    TXT_Sleep(0);
   }
 }
 

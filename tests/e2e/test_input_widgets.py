@@ -196,10 +196,6 @@ class InputWidgets(unittest.TestCase):
         self.app.key("Escape")
         self.wait_line("values sound=0 novert=1 detail=1 name=Marine port=123 volume=10 "
                        "accel=1.9 skill=3")
-        # With the last window closed the main loop redraws and waits for one more event before
-        # it returns; the key's release may already have been taken in the same pass.
-        if self.app.proc.poll() is None:
-            self.x.run("xdotool", "mousemove", "4", "4", check=False)
         self.assertEqual(self.app.wait_exit(10), 0)
         self.assertEqual(self.app.output()[-1], "main loop ended")
         self.assertNotIn("changed skill 2", self.app.output())

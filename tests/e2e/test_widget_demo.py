@@ -89,20 +89,9 @@ class WidgetDemo(unittest.TestCase):
         self.wait_line("pressed Second")
         self.assertNotIn("pressed First", self.app.output())
 
-        # Closing the last window ends the main loop once it has redrawn and seen one more
-        # event (the key's release may already have been taken with the press): a mouse move.
+        # Closing the last window ends the main loop.
         self.app.key("Escape")
-        self.wait_line("closed lower")
-        nudges = iter(range(1000))
-
-        def ended():
-            if self.app.proc.poll() is not None:
-                return True
-            pos = 100 + next(nudges) % 2 * 16
-            self.x.run("xdotool", "mousemove", str(pos), str(pos), check=False)
-            return False
-        xharness.wait_until(ended, 10, "the demo to end", interval=0.2)
-        self.assertEqual(self.app.wait_exit(1), 0)
+        self.assertEqual(self.app.wait_exit(10), 0)
         self.assertIn("closed lower", self.app.output())
         self.assertEqual(self.app.output()[-1], "main loop ended")
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "recording_reporter.h"
 #include "textscreen.h"
 
 namespace {
@@ -77,19 +78,6 @@ void BM_RefreshOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefreshOnly);
-
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        ns_per_iteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> ns_per_iteration;
-};
 
 }  // namespace
 

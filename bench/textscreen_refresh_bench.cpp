@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "recording_reporter.h"
 #include "txt_sdl.h"
 
 namespace {
@@ -47,20 +48,6 @@ void BM_MemsetSurface(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_MemsetSurface);
-
-// Keeps the time per iteration of each benchmark while printing as usual.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        ns_per_iteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> ns_per_iteration;
-};
 
 }  // namespace
 

@@ -41,11 +41,14 @@ class MainMenuTest : public WidgetTest {
   }
 
   // Whether some row of the screen holds `text`.
-  static bool ScreenShows(const std::string& text) {
+  static bool ScreenShows(const std::string& text) { return FindText(text).first >= 0; }
+  // The cell where `text` first appears, top to bottom, or (-1, -1).
+  static std::pair<int, int> FindText(const std::string& text) {
     for (int y = 0; y < 25; ++y) {
-      if (Row(y).find(text) != std::string::npos) return true;
+      const std::size_t x = Row(y).find(text);
+      if (x != std::string::npos) return {static_cast<int>(x), y};
     }
-    return false;
+    return {-1, -1};
   }
 
   txt_window_t* menu_ = nullptr;
@@ -119,13 +122,32 @@ TEST_F(MainMenuTest, AWrongKeyResetsTheSequenceAndIsNotAFreshStart) {
 }
 
 TEST_F(MainMenuTest, KeysTypedInAnotherDialogDoNotCount) {
+  // The first three keys reach the menu; the quit dialog is then opened with a click on its
+  // action, which is no key and leaves the sequence where it is.
   Type({{SDLK_F2, 0}, {SDLK_F2, 0}, {SDLK_F3, 0}});
-  Type({{SDLK_ESCAPE, 27}});  // the quit dialog opens on top
-  ASSERT_NE(TXT_GetActiveWindow(), menu_);
-  Type({{SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}});  // seen by the quit dialog only
-  Type({{SDLK_ESCAPE, 27}});                          // back to the menu; ESC broke the sequence
+  const auto [quit_x, quit_y] = FindText("ESC=Quit");
+  ASSERT_GE(quit_x, 0);
+  PushClick(quit_x, quit_y, SDL_BUTTON_LEFT);
+  RunPass();
+  txt_window_t* dialog = TXT_GetActiveWindow();
+  ASSERT_NE(dialog, menu_);
+  ASSERT_TRUE(ScreenShows("Save settings?"));
+
+  // The rest of the sequence, typed in the quit dialog, neither completes nor breaks it.
+  Type({{SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_z, 'z'},
+        {SDLK_x, 'x'}, {SDLK_TAB, '\t'}});
+  EXPECT_EQ(key_up, KEY_UPARROW);
+  EXPECT_EQ(TXT_GetActiveWindow(), dialog);
+  EXPECT_EQ(cheat_sequence_index, 3u);
+
+  // Back in the menu (the dialog's ESC stays with the dialog), the sequence goes on from its
+  // fourth key.
+  Type({{SDLK_ESCAPE, 27}});
   ASSERT_EQ(TXT_GetActiveWindow(), menu_);
-  EXPECT_EQ(cheat_sequence_index, 0u);
+  Type({{SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_z, 'z'},
+        {SDLK_x, 'x'}, {SDLK_TAB, '\t'}});
+  EXPECT_EQ(key_up, 'w');
+  EXPECT_NE(TXT_GetActiveWindow(), menu_);
 }
 
 TEST_F(MainMenuTest, EscapeOpensTheQuitDialogAndEscapeThereReturns) {

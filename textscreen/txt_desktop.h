@@ -29,6 +29,6 @@ void TXT_DrawDesktop();
 void TXT_DispatchEvents();
 
 // Runs until TXT_ExitMainLoop is called or the last window has closed; either way it redraws
-// once more and waits for one more event before returning.
+// once more and returns at once, without waiting for another event.
 void TXT_GUIMainLoop();
 void TXT_ExitMainLoop();

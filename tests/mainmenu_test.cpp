@@ -55,23 +55,27 @@ class MainMenuTest : public WidgetTest {
 };
 
 TEST_F(MainMenuTest, ShowsItsElevenRowsAndActions) {
-  for (const char* label : {"Configure Display", "Configure Joystick", "Configure Keyboard", "Configure Mouse",
-                            "Configure Sound", "Compatibility", "Save parameters and launch BRASK",
-                            "Start a Network Game", "Join a Network Game", "Multiplayer Configuration"}) {
-    SCOPED_TRACE(label);
-    EXPECT_TRUE(ScreenShows(label));
+  // Top to bottom, one row each, with one blank row between the launch entry and the network
+  // entries.
+  const struct {
+    const char* label;
+    int row;  // counted from the first entry
+  } kEntries[] = {
+      {"Configure Display", 0}, {"Configure Joystick", 1}, {"Configure Keyboard", 2},
+      {"Configure Mouse", 3},   {"Configure Sound", 4},    {"Compatibility", 5},
+      {"Save parameters and launch BRASK", 6},             {"Start a Network Game", 8},
+      {"Join a Network Game", 9},                          {"Multiplayer Configuration", 10},
+  };
+  const int first_row = FindText(kEntries[0].label).second;
+  ASSERT_GE(first_row, 0);
+  for (const auto& entry : kEntries) {
+    SCOPED_TRACE(entry.label);
+    EXPECT_EQ(FindText(entry.label).second, first_row + entry.row);
   }
   EXPECT_TRUE(ScreenShows("Main Menu"));
   EXPECT_TRUE(ScreenShows("ESC=Quit"));
   EXPECT_TRUE(ScreenShows("F1=Warp"));
   EXPECT_TRUE(ScreenShows("ENTER=Select"));
-  // The blank row between the launch entry and the network entries.
-  int launch_row = -1, network_row = -1;
-  for (int y = 0; y < 25; ++y) {
-    if (Row(y).find("Save parameters and launch BRASK") != std::string::npos) launch_row = y;
-    if (Row(y).find("Start a Network Game") != std::string::npos) network_row = y;
-  }
-  EXPECT_EQ(network_row - launch_row, 2);
 }
 
 TEST_F(MainMenuTest, TheHiddenSequenceAppliesThePresetAndShowsAFace) {

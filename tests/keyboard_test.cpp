@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "binding_test_fixture.h"
+#include "configfile.h"
 #include "joystick.h"
 #include "mainmenu.h"
 
@@ -232,6 +233,80 @@ TEST_F(KeyboardTest, BindingAKeyClearsItOnlyWithinItsGroup) {
     const auto before = IntSettings();
     Bind(c.label, c.variable, c.sym, c.unicode, c.shift);
     EXPECT_EQ(Changes(before), c.changes);
+    while (TXT_GetActiveWindow() != nullptr) TXT_CloseWindow(TXT_GetActiveWindow());
+  }
+}
+
+// With every key binding on the same key, binding one of them to that key again clears exactly
+// the other members of its group, whichever section of the dialogs shows it.
+TEST_F(KeyboardTest, EachGroupHoldsExactlyItsBindings) {
+  const std::vector<std::string> controls = {
+      "key_left", "key_right", "key_up", "key_down", "key_strafeleft", "key_straferight",
+      "key_fire", "key_use", "key_strafe", "key_speed", "key_pause", "key_weapon1",
+      "key_weapon2", "key_weapon3", "key_weapon4", "key_weapon5", "key_weapon6", "key_weapon7",
+      "key_weapon8", "key_prevweapon", "key_nextweapon"};
+  const std::vector<std::string> menu_nav = {
+      "key_menu_activate", "key_menu_up", "key_menu_down", "key_menu_left", "key_menu_right",
+      "key_menu_back", "key_menu_forward"};
+  const std::vector<std::string> shortcuts = {
+      "key_menu_help", "key_menu_save", "key_menu_load", "key_menu_volume", "key_menu_detail",
+      "key_menu_qsave", "key_menu_endgame", "key_menu_messages", "key_spy", "key_menu_qload",
+      "key_menu_quit", "key_menu_gamma", "key_menu_incscreen", "key_menu_decscreen",
+      "key_message_refresh", "key_multi_msg", "key_multi_msgplayer1", "key_multi_msgplayer2",
+      "key_multi_msgplayer3", "key_multi_msgplayer4"};
+  const std::vector<std::string> map_keys = {
+      "key_map_north", "key_map_south", "key_map_east", "key_map_west", "key_map_zoomin",
+      "key_map_zoomout", "key_map_toggle", "key_map_maxzoom", "key_map_follow", "key_map_grid",
+      "key_map_mark", "key_map_clearmark"};
+  const std::vector<std::string> no_group;
+  ASSERT_EQ(controls.size() + menu_nav.size() + shortcuts.size() + map_keys.size(), 60u);
+
+  enum Where { kMain, kOther };
+  struct Case {
+    const char* label;
+    Where where;
+    const char* name;
+    const std::vector<std::string>* group;
+  };
+  const Case cases[] = {
+      {"Fire/Attack", kMain, "key_fire", &controls},
+      {"Turn Right", kMain, "key_right", &controls},
+      {"Weapon 3", kOther, "key_weapon3", &controls},
+      {"Pause game", kOther, "key_pause", &controls},
+      {"Activate menu", kOther, "key_menu_activate", &menu_nav},
+      {"Help screen", kOther, "key_menu_help", &shortcuts},
+      {"- to brown", kOther, "key_multi_msgplayer3", &shortcuts},
+      {"Toggle map", kOther, "key_map_toggle", &map_keys},
+      {"Confirm action", kOther, "key_menu_confirm", &no_group},
+      {"Cancel action", kOther, "key_menu_abort", &no_group},
+      {"Finish recording demo", kOther, "key_demo_quit", &no_group},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RestoreBuiltInConfig();
+    int* variable = nullptr;
+    for (const default_collection_t* collection : {&brask_defaults, &extra_defaults}) {
+      for (int i = 0; i < collection->numdefaults; ++i) {
+        const default_t& d = collection->defaults[i];
+        if (d.type != DEFAULT_KEY) continue;
+        *static_cast<int*>(d.location) = 'k';
+        if (d.name == std::string(c.name)) variable = static_cast<int*>(d.location);
+      }
+    }
+    ASSERT_NE(variable, nullptr);
+    OpenKeyboard();
+    if (c.where == kOther) {
+      OpenOtherKeys();
+      ScrollTo(c.label);
+    }
+    const auto before = IntSettings();
+    Bind(c.label, variable, SDLK_k, 'k');
+    std::map<std::string, int> cleared;
+    for (const std::string& name : *c.group) {
+      if (name != c.name) cleared[name] = 0;
+    }
+    EXPECT_EQ(Changes(before), cleared);
+    EXPECT_EQ(*variable, 'k');
     while (TXT_GetActiveWindow() != nullptr) TXT_CloseWindow(TXT_GetActiveWindow());
   }
 }

@@ -116,6 +116,7 @@ TEST_F(Drawing, DrawStringIsClippedAndNeverWraps) {
       {"right part clipped", 0, 6, 0, 25, 4, 5, "abcdef", "....ab...."},
       {"row outside", 0, 80, 6, 25, 2, 5, "abc", ".........."},
       {"empty clip", 5, 5, 0, 25, 2, 5, "abcdef", ".........."},
+      {"backspace and newline leave their cells", 0, 80, 0, 25, 1, 5, "a\bb\nc", ".a.b.c...."},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -125,6 +126,7 @@ TEST_F(Drawing, DrawStringIsClippedAndNeverWraps) {
     TXT_DrawString(c.s);
     TXT_PopClipArea();
     EXPECT_EQ(Text(0, c.y, 10), c.row);
+    EXPECT_EQ(Row(c.y + 1), Repeat(80, '.'));
     int x = -1;
     int y = -1;
     TXT_GetXY(&x, &y);

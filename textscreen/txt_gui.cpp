@@ -120,7 +120,12 @@ void TXT_DrawString(const char* s) {
     unsigned char* screen = TXT_GetScreenData();
     const unsigned char attr = TXT_CurrentAttribute();
     for (int i = from; i < to; ++i) {
-      WriteCell(screen, attr, i, y, static_cast<unsigned char>(s[i - x]));
+      // Put through the cursor, a backspace only steps back and a newline only moves to the
+      // next row; neither leaves anything in its cell.
+      const unsigned char c = static_cast<unsigned char>(s[i - x]);
+      if (c != '\b' && c != '\n') {
+        WriteCell(screen, attr, i, y, c);
+      }
     }
   }
   TXT_GotoXY(x + len, y);

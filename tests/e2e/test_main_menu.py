@@ -1,5 +1,5 @@
-"""The main menu of the real program: quitting with and without saving, the launch entry, and
-the start-up failure without a display."""
+"""The main menu of the real program: quitting with and without saving, the hidden key
+sequence's preset, the launch entry, and the start-up failure without a display."""
 import argparse
 import os
 import subprocess
@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from setup_e2e import SetupRun  # noqa: E402
+from setup_e2e import SetupRun, parse_config  # noqa: E402
 from xharness import XServer  # noqa: E402
 
 ARGS = None
@@ -45,6 +45,32 @@ class MainMenu(unittest.TestCase):
             self.assertEqual(run.wait_exit(), 0)
             self.assertEqual(run.read_bytes(run.main_file()), self.golden("default.cfg.golden"))
             self.assertEqual(run.read_bytes(run.extra_file()), self.golden("qlx-brask.cfg.golden"))
+
+    def test_the_hidden_sequence_preset_is_saved_with_the_other_settings(self):
+        with SetupRun(self.x, ARGS.build_dir) as run:
+            run.wait_text("Main Menu")
+            run.key("F2", "F2", "F3", "F3", "Home", "End", "Home", "End", "z", "x", "Tab")
+            run.wait_text("    \x01    ")
+            run.key("Escape")  # the small window goes; the menu is back
+            run.app.wait_screen(lambda s: run.find_text("    \x01    ", s) is None, what="the face closed")
+            self.assertEqual(os.listdir(run.config_dir()), [])  # nothing written yet
+            run.key("Escape")
+            run.wait_text("Save settings?")
+            run.key("Return")  # "Yes"
+            self.assertEqual(run.wait_exit(), 0)
+            main = run.read_config(run.main_file())
+            extra = run.read_config(run.extra_file())
+        # Key bindings are stored as scan codes: w 17, s 31, a 30, d 32.
+        want_main = {"key_up": "17", "key_down": "31", "key_strafeleft": "30", "key_straferight": "32",
+                     "snd_musicdevice": "3", "joyb_speed": "29"}
+        want_extra = {"mouseb_prevweapon": "4", "mouseb_nextweapon": "3", "vanilla_savegame_limit": "0",
+                      "vanilla_keyboard_mapping": "0", "vanilla_demo_limit": "0", "show_enbrask": "0",
+                      "dclick_use": "0", "novert": "1"}
+        for saved, golden, want in ((main, "default.cfg.golden", want_main),
+                                    (extra, "qlx-brask.cfg.golden", want_extra)):
+            expected = parse_config(self.golden(golden).decode())
+            expected.update(want)
+            self.assertEqual(saved, expected)
 
     def test_escape_in_the_quit_dialog_goes_back_to_the_menu(self):
         with SetupRun(self.x, ARGS.build_dir) as run:

@@ -77,6 +77,24 @@ TEST_F(Drawing, LongTitleOverwritesTheSideBorders) {
   EXPECT_EQ(Attr(9, 3), kTitle);
 }
 
+TEST_F(Drawing, TitlePositionRoundsDown) {
+  struct Case { const char* title; int w, start; };
+  static constexpr Case kCases[] = {
+      {"ABC", 10, 23},            // 20 + 7 / 2
+      {"ABCDEFGHIJ", 10, 20},     // 20 + 0 / 2
+      {"ABCDEFGHIJK", 10, 19},    // 20 + floor(-1 / 2)
+      {"ABCDEFGHIJKLM", 10, 18},  // 20 + floor(-3 / 2)
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.title);
+    FillScreen('.', 0x07);
+    TXT_DrawWindowFrame(c.title, 20, 4, c.w, 5);
+    const int len = static_cast<int>(std::strlen(c.title));
+    EXPECT_EQ(Text(c.start, 5, len), c.title);
+    EXPECT_NE(Text(c.start - 1, 5, len), c.title);
+  }
+}
+
 TEST_F(Drawing, SeparatorKeepsTextOnTheRow) {
   TXT_DrawWindowFrame(nullptr, 0, 2, 12, 4);
   TXT_GotoXY(3, 3);

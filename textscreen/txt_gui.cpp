@@ -165,7 +165,10 @@ void TXT_DrawWindowFrame(const char* title, int x, int y, int w, int h) {
       TXT_GotoXY(x + 1, y + 1);
       TXT_DrawString(bar.c_str());
     }
-    TXT_GotoXY(x + (w - static_cast<int>(std::strlen(title))) / 2, y + 1);
+    // Centred, rounding down: a title longer than the frame starts a half cell further left
+    // when the difference is odd.
+    const int spare = w - static_cast<int>(std::strlen(title));
+    TXT_GotoXY(x + (spare >= 0 ? spare / 2 : -((1 - spare) / 2)), y + 1);
     TXT_DrawString(title);
   }
 

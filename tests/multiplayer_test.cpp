@@ -43,6 +43,16 @@ TEST_F(JoinGameTest, TheDialogShowsItsOptionsAndOpensOnTheAddress) {
   EXPECT_TRUE(ScreenShows("(\x07) Connect to address: 10.0.0.2"));
 }
 
+TEST_F(JoinGameTest, TheAddressBoxTakesThirtyCharacters) {
+  InstallIWADs({"brask.wad"});
+  JoinMultiGame();
+  RunPass();
+  Key(SDLK_RETURN);
+  TypeText("host-" + std::string(30, 'a'));
+  Key(SDLK_RETURN);
+  EXPECT_EQ(connect_address, "host-" + std::string(25, 'a'));
+}
+
 TEST_F(JoinGameTest, FinishingAnAddressChoosesConnectingToIt) {
   InstallIWADs({"brask.wad"});
   JoinMultiGame();

@@ -201,6 +201,32 @@ TEST_F(StartGameTest, ChoicesMadeInTheDialogReachTheLines) {
             "-port 2342\n-timer 15\n-privateserver\n-file\n\"first.wad\"\n-file\n\"my maps.wad\"\n");
 }
 
+TEST_F(StartGameTest, TheTimeLimitAndPortBoxesTakeTwoAndFiveDigits) {
+  InstallIWADs({"brask2.wad"});
+  StartMultiGame();
+  RunPass();
+  struct Case {
+    const char* label;
+    int column;  // of the box, from the label's first cell
+    const int* variable;
+    int want;
+  };
+  const Case cases[] = {
+      {"Time limit", 12, &timer, 12},
+      {"UDP port", 12, &udpport, 12345},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto [x, y] = Find(c.label);
+    ASSERT_GE(x, 0);
+    PushClick(x + c.column, y, SDL_BUTTON_LEFT);  // starts editing an empty buffer
+    RunPass();
+    TypeText("1234567");
+    Key(SDLK_RETURN);
+    EXPECT_EQ(*c.variable, c.want);
+  }
+}
+
 TEST_F(StartGameTest, ChoicesLastForTheRunButAreNotSaved) {
   InstallIWADs({"brask2.wad"});
   StartMultiGame();

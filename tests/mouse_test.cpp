@@ -227,6 +227,44 @@ TEST_F(MouseTest, NineButtonsFormOneGroupAcrossBothDialogs) {
   }
 }
 
+// With all nine actions on one button, binding any of them to it again clears the other eight.
+TEST_F(MouseTest, TheGroupHoldsAllNineButtons) {
+  const std::map<std::string, int*> all = {
+      {"mouseb_fire", &mousebfire},           {"mouseb_strafe", &mousebstrafe},
+      {"mouseb_forward", &mousebforward},     {"mouseb_strafeleft", &mousebstrafeleft},
+      {"mouseb_straferight", &mousebstraferight}, {"mouseb_backward", &mousebbackward},
+      {"mouseb_use", &mousebuse},             {"mouseb_prevweapon", &mousebprevweapon},
+      {"mouseb_nextweapon", &mousebnextweapon},
+  };
+  struct Case {
+    const char* label;
+    bool more;
+    const char* name;
+  };
+  static constexpr Case kCases[] = {
+      {"Fire weapon", false, "mouseb_fire"},
+      {"Strafe on", false, "mouseb_strafe"},
+      {"Previous weapon", true, "mouseb_prevweapon"},
+      {"Move backward", true, "mouseb_backward"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    RestoreBuiltInConfig();
+    for (const auto& [name, variable] : all) *variable = 4;
+    OpenMouse();
+    if (c.more) OpenMoreButtons();
+    const auto before = IntSettings();
+    Bind(c.label, all.at(c.name), SDL_BUTTON_WHEELDOWN);
+    std::map<std::string, int> cleared;
+    for (const auto& [name, variable] : all) {
+      if (name != c.name) cleared[name] = -1;
+    }
+    EXPECT_EQ(Changes(before), cleared);
+    EXPECT_EQ(*all.at(c.name), 4);
+    while (TXT_GetActiveWindow() != nullptr) TXT_CloseWindow(TXT_GetActiveWindow());
+  }
+}
+
 TEST_F(MouseTest, BothDialogsShowWhatTheOtherCleared) {
   OpenMouse();
   OpenMoreButtons();

@@ -292,6 +292,36 @@ TEST_F(JoystickDialogTest, NoJoystickToCalibrate) {
   }
 }
 
+// With all eight actions on one button, binding any of them to it again clears the other seven.
+TEST_F(JoystickDialogTest, TheGroupHoldsAllEightButtons) {
+  struct Binding { const char* row; int* variable; };
+  const Binding all[] = {
+      {"Fire", &joybfire},           {"Use", &joybuse},
+      {"Speed", &joybspeed},         {"Strafe ", &joybstrafe},
+      {"Strafe Left", &joybstrafeleft}, {"Strafe Right", &joybstraferight},
+      {"Previous weapon", &joybprevweapon}, {"Next weapon", &joybnextweapon},
+  };
+  SimulatedJoysticks sim({{"Gamepad A", {0, 0}}});
+  for (const Binding& bound : {all[0], all[2], all[5], all[7]}) {
+    SCOPED_TRACE(bound.row);
+    RestoreBuiltInConfig();
+    joystick_index = 0;
+    for (const Binding& b : all) *b.variable = 5;
+    Open();
+    const auto [x, y] = ControlOf(bound.row);
+    PushClick(x, y, SDL_BUTTON_LEFT);
+    RunPass();
+    ASSERT_NE(TXT_GetActiveWindow(), dialog_) << "no prompt";
+    PressButton(0, 5);
+    EXPECT_EQ(TXT_GetActiveWindow(), dialog_);
+    for (const Binding& b : all) {
+      SCOPED_TRACE(b.row);
+      EXPECT_EQ(*b.variable, b.variable == bound.variable ? 5 : -1);
+    }
+    Press(SDLK_ESCAPE, 27);
+  }
+}
+
 TEST_F(JoystickDialogTest, ABindingTakesItsButtonFromTheOthers) {
   struct Case {
     const char* name;

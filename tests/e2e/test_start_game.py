@@ -49,13 +49,14 @@ class StartGame(unittest.TestCase):
         self.log = os.path.join(self.dir, "log")
         self.app = None
 
-    def start(self, *iwads):
+    def start(self, *iwads, program=None, env=None):
         for name in iwads:
             open(os.path.join(self.iwads, name), "w").close()
-        env = {"QUELIX_IWADDIR": self.iwads, "QUELIX_STANDIN_RESPONSES": self.responses,
-               "QUELIX_STANDIN_LOG": self.log, "USER": "player", "TMPDIR": self.dir}
-        self.app = xharness.App(self.x, [os.path.join(ARGS.build_dir, "quelix-setup"), *OWN_ARGS],
-                                env=env, home=self.home)
+        full_env = {"QUELIX_IWADDIR": self.iwads, "QUELIX_STANDIN_RESPONSES": self.responses,
+                    "QUELIX_STANDIN_LOG": self.log, "USER": "player", "TMPDIR": self.dir}
+        full_env.update(env or {})
+        program = program or os.path.join(ARGS.build_dir, "quelix-setup")
+        self.app = xharness.App(self.x, [program, *OWN_ARGS], env=full_env, home=self.home)
         self.addCleanup(self.stop)
         self.app.wait_window(CAPTION)
         self.wait_text("Main Menu")
@@ -188,6 +189,22 @@ class StartGame(unittest.TestCase):
         self.assertEqual(self.received(), FINDIWADS + "-nosound -deh 100%.deh\n-iwad brask2.wad\n"
                          "-skill 3\n-warp 1\n" + OWN_LINES)
         self.assertEqual(self.arguments()[:3], ["-nosound", "-deh", "100%.deh"])
+
+    def test_without_an_engine_the_level_warp_offers_brask2_and_still_ends_with_status_0(self):
+        # The program alone in a folder, with no engine there or on the PATH.
+        folder = os.path.join(self.dir, "bin")
+        os.mkdir(folder)
+        program = shutil.copy(os.path.join(ARGS.build_dir, "quelix-setup"), folder)
+        self.start("brask.wad", program=program, env={"PATH": "/usr/bin:/bin"})
+        self.app.key("F1")
+        self.wait_text("Level Warp")
+        self.wait_text("Game        Brask 2")
+        self.wait_text("Level warp  MAP01")
+        self.launch()
+        self.assertFalse(os.path.exists(self.responses))  # no engine ever ran
+        self.app.stop()  # collects everything the program wrote
+        self.assertEqual(self.app.stderr, b"")  # the failed start is not reported
+        self.assert_settings_saved_unchanged()
 
     # Joining.
 

@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "support/headless_screen.h"
@@ -204,6 +210,36 @@ TEST_F(Screen, SleepWaitsForItsTimeoutWhenNothingHappens) {
   const Uint32 before = SDL_GetTicks();
   TXT_Sleep(30);
   EXPECT_GE(SDL_GetTicks() - before, 30u);
+}
+
+TEST_F(Screen, SleepWithANegativeTimeoutReturnsAtOnce) {
+  // Should the wait block, a helper unblocks it after a while with an event of its own, which
+  // then shows up in the queue.
+  std::mutex mutex;
+  std::condition_variable woken;
+  bool returned = false;
+  std::thread guard([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!woken.wait_for(lock, std::chrono::seconds(5), [&] { return returned; })) {
+      SDL_Event ev{};
+      ev.type = SDL_USEREVENT;
+      SDL_PushEvent(&ev);
+    }
+  });
+  for (int blinking : {0, 1}) {
+    for (int timeout : {-1, -250, INT_MIN}) {
+      SCOPED_TRACE(std::to_string(timeout) + (blinking ? " blinking" : ""));
+      SetCell(0, 1, 'x', blinking ? 0x87 : 0x07);
+      TXT_Sleep(timeout);
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    returned = true;
+  }
+  woken.notify_one();
+  guard.join();
+  EXPECT_EQ(SDL_PollEvent(nullptr), 0) << "the wait blocked until the helper's event";
 }
 
 TEST_F(Screen, SetsTheWindowCaption) {

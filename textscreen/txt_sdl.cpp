@@ -284,9 +284,10 @@ void TXT_Sleep(int timeout) {
     return;
   }
 
+  // The elapsed time is compared signed, so that a negative timeout has already run out.
   const Uint32 start_time = SDL_GetTicks();
   for (;;) {
-    if (SDL_GetTicks() - start_time >= static_cast<Uint32>(timeout)) {
+    if (static_cast<int64_t>(SDL_GetTicks() - start_time) >= timeout) {
       return;
     }
     if (SDL_PollEvent(nullptr)) {

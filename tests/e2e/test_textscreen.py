@@ -1,11 +1,13 @@
 """The text screen on a real X server: what the demonstration program draws, in both fonts,
 and the input code each real key press, click and close request becomes."""
 import argparse
+import gc
 import os
 import re
 import sys
 import tempfile
 import unittest
+import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xharness  # noqa: E402
@@ -193,6 +195,37 @@ class RealInput(unittest.TestCase):
         self.assertEqual(self.sync(), [27])
         self.app.key("shift+q")
         self.assertEqual(self.app.wait_exit(10), 0)
+
+
+class Harness(unittest.TestCase):
+    """The harness itself, on a short program that prints and ends at once."""
+
+    def start(self, code):
+        self.x = xharness.XServer().start()
+        self.addCleanup(self.x.stop)
+        return xharness.App(self.x, [sys.executable, "-c", code])
+
+    def test_output_of_a_program_that_has_ended(self):
+        app = self.start("import sys; print('first'); print('done'); sys.exit(3)")
+        self.addCleanup(app.stop)
+        self.assertEqual(app.wait_exit(10), 3)
+        self.assertEqual(app.wait_output(lambda line: line == "done", timeout=5), "done")
+        self.assertEqual(app.output(), ["first", "done"])
+        # A line it never printed fails at once, with its status, rather than at the limit.
+        with self.assertRaisesRegex(RuntimeError, "status 3"):
+            app.wait_output(lambda line: line == "never", timeout=60)
+
+    def test_pipes_are_closed_once_the_program_has_ended(self):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always", ResourceWarning)
+            app = self.start("import sys; print('out'); print('err', file=sys.stderr)")
+            self.assertEqual(app.wait_exit(10), 0)
+            self.assertEqual(app.output(), ["out"])
+            self.assertEqual(app.stderr, b"err\n")
+            del app
+            gc.collect()
+        self.assertEqual([str(w.message) for w in caught
+                          if issubclass(w.category, ResourceWarning)], [])
 
 
 def main():

@@ -263,27 +263,46 @@ class App:
         self.wid = None
         self.last_shot = None
 
+    # Each reader closes its pipe when the program's end of it closes, so that no pipe
+    # outlives the output it carried, whether or not stop() is called.
     def _read_stdout(self):
-        for line in self.proc.stdout:
-            with self._lock:
-                self.lines.append(line.decode(errors="replace").rstrip("\n"))
+        with self.proc.stdout:
+            for line in self.proc.stdout:
+                with self._lock:
+                    self.lines.append(line.decode(errors="replace").rstrip("\n"))
 
     def _read_stderr(self):
-        self.stderr = self.proc.stderr.read()
+        with self.proc.stderr:
+            self.stderr = self.proc.stderr.read()
+
+    def _join_readers(self, timeout=5):
+        """Waits until the readers have taken everything the program wrote."""
+        for t in self._readers:
+            t.join(timeout)
 
     def output(self):
         with self._lock:
             return list(self.lines)
 
     def wait_output(self, predicate, timeout=10, what="a line of output"):
-        """Waits for an output line that predicate accepts, and answers it."""
-        def found():
-            self._check_alive()
+        """Waits for an output line that predicate accepts, and answers it. A program that has
+        ended fails the wait only when none of all the lines it printed is accepted."""
+        def first():
             return next((line for line in self.output() if predicate(line)), None)
+
+        def found():
+            line = first()
+            if line is None and self.proc.poll() is not None:
+                self._join_readers()
+                line = first()
+                if line is None:
+                    self._check_alive()
+            return line
         return wait_until(found, timeout, what)
 
     def _check_alive(self):
         if self.proc.poll() is not None:
+            self._join_readers(1)
             raise RuntimeError(f"the program ended with status {self.proc.returncode}: "
                                f"{self.stderr.decode(errors='replace')}")
 
@@ -380,12 +399,14 @@ class App:
         return None
 
     def wait_exit(self, timeout=10):
-        """Waits for the program to end by itself and answers its exit status."""
-        return self.proc.wait(timeout)
+        """Waits for the program to end by itself and answers its exit status; its output is
+        then complete."""
+        status = self.proc.wait(timeout)
+        self._join_readers()
+        return status
 
     def stop(self):
         _end(self.proc)
-        for t in self._readers:
-            t.join(2)
+        self._join_readers(2)
         for stream in (self.proc.stdout, self.proc.stderr):
             stream.close()

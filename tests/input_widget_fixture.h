@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/headless_screen.h"
+#include "widget_test_fixture.h"
 #include "textscreen.h"
 #include "txt_checkbox.h"
 #include "txt_dropdown.h"
@@ -25,19 +25,11 @@ constexpr int Attribute(int fg, int bg, bool blink = false) {
   return (blink ? 0x80 : 0) | (bg << 4) | fg;
 }
 
-class InputWidgetTest : public HeadlessScreen {
+class InputWidgetTest : public WidgetTest {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
+    WidgetTest::SetUp();
     ParkMouse();
-  }
-
-  void TearDown() override {
-    // Windows a test left open go with it, so the desktop starts empty for the next test.
-    while (txt_window_t* window = TXT_GetActiveWindow()) {
-      TXT_CloseWindow(window);
-    }
-    HeadlessScreen::TearDown();
   }
 
   // The pointer on the desktop's title row, over no widget, so nothing shows the hover colour.
@@ -110,10 +102,5 @@ class InputWidgetTest : public HeadlessScreen {
     return window;
   }
 };
-
-// Counts the emissions a callback receives.
-inline void CountCall(txt_widget_t*, void* counter) {
-  ++*static_cast<int*>(counter);
-}
 
 }  // namespace txt_test

@@ -1,6 +1,5 @@
 """The configuration phase of quelix-setup, run as a user runs it: the folder it makes, the
 messages of its options, and files that merely starting it leaves alone."""
-import argparse
 import os
 import shutil
 import stat
@@ -8,6 +7,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
+
+import xharness
 
 ARGS = None
 
@@ -59,8 +60,4 @@ class ConfigurationPhase(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--data-dir", required=True)
-    ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], "-v", *rest])
+    xharness.test_main(sys.modules[__name__])

@@ -2,7 +2,6 @@
 reach the saved files as scan codes and button numbers, conflicting bindings are cleared, the
 key prompt holds the input grabbed only while it is open, and "Test" hands the unsaved bindings
 to the stand-in engine without touching the user's files."""
-import argparse
 import ctypes
 import ctypes.util
 import os
@@ -11,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from setup_e2e import SetupRun, parse_config  # noqa: E402
+import xharness  # noqa: E402
 from xharness import XServer, wait_until  # noqa: E402
 
 ARGS = None
@@ -165,14 +165,5 @@ class ControlBindings(unittest.TestCase):
                 self.assertEqual(run.read_bytes(os.path.join(config_dir, name)), data)
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--data-dir", required=True)
-    ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    xharness.test_main(sys.modules[__name__])

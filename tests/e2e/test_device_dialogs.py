@@ -1,6 +1,5 @@
 """The display, sound, compatibility and joystick dialogs of the real program on an X server,
 driven with real keys: what the user changes reaches the saved files, and nothing else does."""
-import argparse
 import os
 import re
 import sys
@@ -8,6 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from setup_e2e import SetupRun  # noqa: E402
+import xharness  # noqa: E402
 from xharness import XServer  # noqa: E402
 
 ARGS = None
@@ -134,8 +134,4 @@ class DeviceDialogs(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--data-dir", required=True)
-    ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], "-v", *rest])
+    xharness.test_main(sys.modules[__name__])

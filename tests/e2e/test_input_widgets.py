@@ -1,7 +1,6 @@
 """The input widgets on a real X server: one window with every kind, edited with real keys and
 clicks. The selected widget shows grey, the one under the mouse cyan, an editing input box
 black with a blinking cursor; every change reaches the variable and the signals."""
-import argparse
 import os
 import sys
 import tempfile
@@ -202,17 +201,5 @@ class InputWidgets(unittest.TestCase):
         self.assertEqual(sum(line.startswith("changed skill") for line in self.app.output()), 1)
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--artifacts", default=None)
-    parser.add_argument("--keep-screenshots", action="store_true")
-    ARGS, rest = parser.parse_known_args()
-    if ARGS.artifacts is None:
-        ARGS.artifacts = os.path.join(ARGS.build_dir, "e2e-artifacts")
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    xharness.test_main(sys.modules[__name__])

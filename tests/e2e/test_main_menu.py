@@ -1,6 +1,5 @@
 """The main menu of the real program: quitting with and without saving, the hidden key
 sequence's preset, the launch entry, and the start-up failure without a display."""
-import argparse
 import os
 import subprocess
 import sys
@@ -9,6 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from setup_e2e import SetupRun, parse_config  # noqa: E402
+import xharness  # noqa: E402
 from xharness import XServer  # noqa: E402
 
 ARGS = None
@@ -141,8 +141,4 @@ class MainMenu(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--data-dir", required=True)
-    ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], "-v", *rest])
+    xharness.test_main(sys.modules[__name__])

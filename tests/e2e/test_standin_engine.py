@@ -1,11 +1,12 @@
 """The stand-in engine, run as the launcher runs it: one argument, "@" and a response file."""
-import argparse
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+
+import xharness
 
 ARGS = None
 
@@ -66,7 +67,4 @@ class StandinEngine(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], "-v", *rest])
+    xharness.test_main(sys.modules[__name__])

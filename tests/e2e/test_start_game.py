@@ -2,7 +2,6 @@
 the level warp, the network game and the join dialog, each ended by its launch, and the
 multiplayer settings ended through the quit dialog. Every launch is checked by the whole
 response file the stand-in received and by the configuration files saved with it."""
-import argparse
 import os
 import shutil
 import sys
@@ -270,17 +269,5 @@ class StartGame(unittest.TestCase):
         self.assertFalse(os.path.exists(self.log))  # the engine was never started to play
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--data-dir", required=True)
-    parser.add_argument("--artifacts", default=None)
-    ARGS, rest = parser.parse_known_args()
-    if ARGS.artifacts is None:
-        ARGS.artifacts = os.path.join(ARGS.build_dir, "e2e-artifacts")
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    xharness.test_main(sys.modules[__name__])

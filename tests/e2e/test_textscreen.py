@@ -1,6 +1,5 @@
 """The text screen on a real X server: what the demonstration program draws, in both fonts,
 and the input code each real key press, click and close request becomes."""
-import argparse
 import gc
 import os
 import re
@@ -228,16 +227,5 @@ class Harness(unittest.TestCase):
                           if issubclass(w.category, ResourceWarning)], [])
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--artifacts", default=None)
-    parser.add_argument("--keep-screenshots", action="store_true")
-    ARGS, rest = parser.parse_known_args()
-    ARGS.artifacts = ARGS.artifacts or os.path.join(ARGS.build_dir, "e2e-screenshots")
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    xharness.test_main(sys.modules[__name__])

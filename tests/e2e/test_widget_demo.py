@@ -1,7 +1,6 @@
 """The widget toolkit on a real X server: two stacked windows, the selection moved with the
 arrow keys, buttons pressed with Enter, Escape closing the top window so that the one below
 takes the input, and the main loop ending with the last window."""
-import argparse
 import os
 import sys
 import tempfile
@@ -96,17 +95,5 @@ class WidgetDemo(unittest.TestCase):
         self.assertEqual(self.app.output()[-1], "main loop ended")
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--artifacts", default=None)
-    parser.add_argument("--keep-screenshots", action="store_true")
-    ARGS, rest = parser.parse_known_args()
-    if ARGS.artifacts is None:
-        ARGS.artifacts = os.path.join(ARGS.build_dir, "e2e-screenshots")
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    xharness.test_main(sys.modules[__name__])

@@ -21,14 +21,17 @@ and clicks with xdotool, closes the window as a user would (WM_DELETE_WINDOW), t
 screenshots and decodes them into pixels and text cells. Every process started here is ended
 by its process id. Waiting is always for a condition, with a time limit.
 """
+import argparse
 import ctypes
 import ctypes.util
 import os
 import re
 import struct
 import subprocess
+import sys
 import threading
 import time
+import unittest
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -410,3 +413,19 @@ class App:
         self._join_readers(2)
         for stream in (self.proc.stdout, self.proc.stderr):
             stream.close()
+
+
+def test_main(module):
+    """Runs the tests of an end-to-end script with the command line every script takes:
+    --build-dir (the programs), --data-dir (the test data), --artifacts (where screenshots are
+    kept; build-dir/e2e-artifacts by default) and --keep-screenshots. The options reach the
+    script as its global ARGS; anything else goes to unittest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--data-dir", default=None)
+    parser.add_argument("--artifacts", default=None)
+    parser.add_argument("--keep-screenshots", action="store_true")
+    args, rest = parser.parse_known_args()
+    args.artifacts = args.artifacts or os.path.join(args.build_dir, "e2e-artifacts")
+    module.ARGS = args
+    unittest.main(module=module, argv=[sys.argv[0]] + rest, verbosity=2)

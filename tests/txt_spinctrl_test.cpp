@@ -15,6 +15,18 @@ class SpinControl : public InputWidgetTest {
   static std::string Shown(const txt_spincontrol_t* control) {
     return Text(control->widget.x, control->widget.y, static_cast<int>(control->widget.w));
   }
+
+  // An integer control on *i or a float control on *f, centred (so that the table leaves it at
+  // its natural width) in a window of its own, drawn once.
+  static txt_spincontrol_t* OpenControl(bool is_float, float min, float max, int* i, float* f,
+                                        txt_window_t** window) {
+    txt_spincontrol_t* control =
+        is_float ? TXT_NewFloatSpinControl(f, min, max)
+                 : TXT_NewSpinControl(i, static_cast<int>(min), static_cast<int>(max));
+    TXT_SetWidgetAlign(control, TXT_HORIZ_CENTER);
+    *window = OpenWindow(control);
+    return control;
+  }
 };
 
 // The arrows stand in the first and last cells, each with a space next to it; the value is
@@ -43,12 +55,8 @@ TEST_F(SpinControl, WidthFollowsTheWiderLimit) {
     SCOPED_TRACE(c.name);
     int i = static_cast<int>(c.value);
     float f = c.value;
-    txt_spincontrol_t* control =
-        c.is_float ? TXT_NewFloatSpinControl(&f, c.min, c.max)
-                   : TXT_NewSpinControl(&i, static_cast<int>(c.min), static_cast<int>(c.max));
-    // Centred, so that the table leaves it at its natural width.
-    TXT_SetWidgetAlign(control, TXT_HORIZ_CENTER);
-    txt_window_t* window = OpenWindow(control);
+    txt_window_t* window = nullptr;
+    txt_spincontrol_t* control = OpenControl(c.is_float, c.min, c.max, &i, &f, &window);
     EXPECT_EQ(control->widget.w, c.width);
     EXPECT_EQ(Shown(control), Drawn(c.shown));
     TXT_CloseWindow(window);
@@ -81,11 +89,8 @@ TEST_F(SpinControl, StepsAreClampedToTheLimits) {
     SCOPED_TRACE(c.name);
     int i = static_cast<int>(c.start);
     float f = c.start;
-    txt_spincontrol_t* control =
-        c.is_float ? TXT_NewFloatSpinControl(&f, c.min, c.max)
-                   : TXT_NewSpinControl(&i, static_cast<int>(c.min), static_cast<int>(c.max));
-    TXT_SetWidgetAlign(control, TXT_HORIZ_CENTER);
-    txt_window_t* window = OpenWindow(control);
+    txt_window_t* window = nullptr;
+    txt_spincontrol_t* control = OpenControl(c.is_float, c.min, c.max, &i, &f, &window);
     Keys(c.keys);
     if (c.is_float) {
       EXPECT_FLOAT_EQ(f, c.want);
@@ -160,11 +165,8 @@ TEST_F(SpinControl, TypingANumber) {
     SCOPED_TRACE(c.name);
     int i = static_cast<int>(c.start);
     float f = c.start;
-    txt_spincontrol_t* control =
-        c.is_float ? TXT_NewFloatSpinControl(&f, c.min, c.max)
-                   : TXT_NewSpinControl(&i, static_cast<int>(c.min), static_cast<int>(c.max));
-    TXT_SetWidgetAlign(control, TXT_HORIZ_CENTER);
-    txt_window_t* window = OpenWindow(control);
+    txt_window_t* window = nullptr;
+    txt_spincontrol_t* control = OpenControl(c.is_float, c.min, c.max, &i, &f, &window);
 
     Keys("\r");
     const std::string field(control->widget.w - 4, ' ');

@@ -1,0 +1,308 @@
+"""The installed program: `cmake --install` into a scratch DESTDIR puts exactly the program and
+its desktop files in place, each passes its validator, the icons are the window icon, the
+program runs from its installed place and finds the engine through PATH, and the Debian package
+holds the same files and depends on an SDL 1.2 library."""
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from setup_e2e import SetupRun  # noqa: E402
+from xharness import XServer  # noqa: E402
+
+ARGS = None
+PREFIX = "/opt/quelix"  # not the default, so that a rule ignoring the prefix shows
+
+# Every file an installation holds, relative to its prefix.
+INSTALLED = {
+    "bin/quelix-setup",
+    "share/applications/quelix-setup.desktop",
+    "share/icons/hicolor/32x32/apps/quelix-setup.png",
+    "share/icons/hicolor/64x64/apps/quelix-setup.png",
+    "share/icons/hicolor/128x128/apps/quelix-setup.png",
+    "share/metainfo/org.quelix.setup.metainfo.xml",
+    "share/man/man6/quelix-setup.6",
+}
+
+# sdl12-compat's shim package stands in for the real SDL 1.2 library by providing
+# libsdl1.2debian at this version; a dependency it does not satisfy shuts it out.
+SDL12_COMPAT_PROVIDES = "1.2.15-1"
+
+
+def run(*argv, env=None, check=True):
+    result = subprocess.run(list(argv), capture_output=True, text=True, timeout=120, env=env)
+    if check and result.returncode != 0:
+        raise AssertionError(f"{argv[0]} failed ({result.returncode}):\n{result.stdout}{result.stderr}")
+    return result
+
+
+def files_under(root):
+    """Every file and link below root, as paths relative to it."""
+    found = set()
+    for folder, _, names in os.walk(root):
+        for name in names:
+            found.add(os.path.relpath(os.path.join(folder, name), root))
+    return found
+
+
+def read_text(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def decode_png(data):
+    """(width, height, rows of (r, g, b, a)) of an 8-bit RGBA PNG; checks every chunk's CRC."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG signature")
+    at, header, idat = 8, None, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        (crc,) = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
+        if zlib.crc32(kind + body) != crc:
+            raise ValueError(f"bad CRC in chunk {kind!r}")
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+        if kind == b"IEND":
+            break
+    width, height, depth, colour, _, _, interlace = header
+    if (depth, colour, interlace) != (8, 6, 0):
+        raise ValueError(f"not 8-bit RGBA without interlace: {header}")
+    raw = zlib.decompress(idat)  # checks the Adler-32 sum too
+    stride = width * 4
+    if len(raw) != (stride + 1) * height:
+        raise ValueError(f"{len(raw)} bytes of image data for {width} x {height}")
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up, up_left = prev[i], (prev[i - 4] if i >= 4 else 0)
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - up_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else up_left)
+                line[i] = (line[i] + pred) & 0xFF
+            elif kind != 0:
+                raise ValueError(f"unknown filter {kind}")
+        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def window_icon():
+    """The window icon's pixels as the program's source holds them: 32 rows of (r, g, b)."""
+    source = read_text(os.path.join(ARGS.source_dir, "setup", "setup_icon.cpp"))
+    body = re.search(r"setup_icon_data\[\d+\] = \{(.*?)\};", source, re.S).group(1)
+    data = [int(v, 16) for v in re.findall(r"0x[0-9a-fA-F]{2}", body)]
+    return [[tuple(data[(y * 32 + x) * 3:(y * 32 + x) * 3 + 3]) for x in range(32)] for y in range(32)]
+
+
+def variables_the_program_reads():
+    """Every environment variable named in a getenv call of the program and its toolkit."""
+    names = set()
+    for folder in ("setup", "textscreen"):
+        root = os.path.join(ARGS.source_dir, folder)
+        for name in os.listdir(root):
+            if name.endswith((".cpp", ".h")):
+                names.update(re.findall(r'getenv\("([A-Z_][A-Z0-9_]*)"\)', read_text(os.path.join(root, name))))
+    return names
+
+
+def man_sections(text):
+    """A rendered manual page's sections: heading -> the text under it."""
+    sections, heading = {}, None
+    for line in text.splitlines():
+        if re.fullmatch(r"[A-Z][A-Z ]+", line):
+            heading = line
+            sections[heading] = ""
+        elif heading is not None:
+            sections[heading] += line + "\n"
+    return sections
+
+
+class Installation(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="quelix-install-")
+        cls.destdir = os.path.join(cls.tmp, "stage")
+        env = dict(os.environ, DESTDIR=cls.destdir)
+        run(ARGS.cmake, "--install", ARGS.build_dir, "--prefix", PREFIX, env=env)
+        cls.root = cls.destdir + PREFIX
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def test_exactly_the_program_and_its_desktop_files_are_installed(self):
+        self.assertEqual(files_under(self.destdir), {PREFIX.lstrip("/") + "/" + f for f in INSTALLED})
+        self.assertTrue(os.access(self.path("bin/quelix-setup"), os.X_OK))
+
+    def test_the_desktop_entry_validates_and_names_the_installed_program_and_icon(self):
+        entry = self.path("share/applications/quelix-setup.desktop")
+        result = run("desktop-file-validate", entry, check=False)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+        keys = dict(line.split("=", 1) for line in read_text(entry).splitlines() if "=" in line)
+        self.assertEqual(keys["Exec"].split()[0], "quelix-setup")
+        self.assertEqual(keys["Icon"], "quelix-setup")
+        self.assertEqual(keys["Terminal"], "false")
+        self.assertIn("Game", keys["Categories"].split(";"))
+
+    def test_the_metainfo_validates_and_names_the_desktop_entry_and_the_release(self):
+        name = "share/metainfo/org.quelix.setup.metainfo.xml"
+        result = run("appstreamcli", "validate", "--no-net", self.path(name), check=False)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        component = ElementTree.parse(self.path(name)).getroot()
+        self.assertEqual(component.findtext("id") + ".metainfo.xml", os.path.basename(name))
+        self.assertEqual(component.findtext("launchable"), "quelix-setup.desktop")
+        self.assertEqual(component.findtext("provides/binary"), "quelix-setup")
+        # The newest release is the version and date the program shows in its title.
+        title = re.search(r'kSetupTitle = "[^"]* ver (\d{4})\.(\d\d)\.(\d\d)-([0-9.]+)"',
+                          read_text(os.path.join(ARGS.source_dir, "setup", "startup.h")))
+        release = component.find("releases/release")
+        self.assertEqual(release.get("version"), ARGS.version)
+        self.assertEqual(release.get("version"), title.group(4))
+        self.assertEqual(release.get("date"), "-".join(title.group(1, 2, 3)))
+
+    def test_the_manual_page_renders_without_warnings_and_documents_the_interface(self):
+        env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+        # The check can fail: a page with a macro that does not exist draws a warning.
+        broken = os.path.join(self.tmp, "broken.6")
+        with open(broken, "w") as f:
+            f.write(".TH BROKEN 6\n.SH NAME\nbroken \\- a page\n.NOSUCHMACRO x\n")
+        self.assertNotEqual(run("man", "--warnings", "-l", broken, env=env, check=False).stderr, "")
+
+        result = run("man", "--warnings", "-l", self.path("share/man/man6/quelix-setup.6"), env=env, check=False)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        sections = man_sections(result.stdout)
+        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES", "ENVIRONMENT",
+                        "FINDING THE ENGINE", "EXIT STATUS"):
+            self.assertIn(heading, sections)
+        self.assertIn("quelix-setup - ", sections["NAME"])
+        for option in ("-config file", "-extraconfig file"):
+            self.assertIn(option, sections["SYNOPSIS"])
+            self.assertIn(option, sections["OPTIONS"])
+        self.assertIn(f"quelix-setup {ARGS.version}", result.stdout.splitlines()[-1])
+        documented = set(re.findall(r"^ {7}([A-Z_]+)(?=[ ,]|$)", sections["ENVIRONMENT"], re.M))
+        documented |= set(re.findall(r"^ {7}[A-Z_]+, ([A-Z_]+)(?= |$)", sections["ENVIRONMENT"], re.M))
+        wanted = variables_the_program_reads() | {"HOME", "USER", "USERNAME", "SDL_VIDEODRIVER",
+                                                  "TEXTSCREEN_FONT", "TMPDIR", "PATH"}
+        self.assertEqual(wanted - documented, set())
+
+    def test_each_icon_is_the_window_icon_enlarged_by_whole_pixels_to_its_folders_size(self):
+        icon = window_icon()
+        for size in (32, 64, 128):
+            with self.subTest(size=size):
+                with open(self.path(f"share/icons/hicolor/{size}x{size}/apps/quelix-setup.png"), "rb") as f:
+                    width, height, rows = decode_png(f.read())
+                self.assertEqual((width, height), (size, size))
+                k = size // 32
+                for y in range(size):
+                    for x in range(size):
+                        rgb = icon[y // k][x // k]
+                        want = rgb + ((0,) if rgb == (0, 0, 0) else (255,))
+                        if rows[y][x] != want:
+                            self.fail(f"pixel ({x}, {y}) is {rows[y][x]}, the icon's is {want}")
+
+    def test_the_installed_program_shows_the_main_menu_and_finds_the_engine_through_path(self):
+        engine_dir = os.path.join(self.tmp, "engine")
+        os.makedirs(engine_dir, exist_ok=True)
+        if not os.path.lexists(os.path.join(engine_dir, "quelix")):
+            os.symlink(os.path.join(ARGS.build_dir, "quelix"), os.path.join(engine_dir, "quelix"))
+        path = os.pathsep.join([self.path("bin"), engine_dir, os.environ.get("PATH", "/usr/bin:/bin")])
+        with XServer() as x:
+            setup = SetupRun(x, ARGS.build_dir, args=["-nomonsters"], env={"PATH": path})
+            # Started by its name alone, as from the desktop menu: found through PATH, and so is
+            # the engine, which is not beside the installed program.
+            setup.argv = ["quelix-setup", "-nomonsters"]
+            with setup:
+                col, row = setup.wait_text("Save parameters and launch BRASK")
+                setup.wait_text("Main Menu")
+                setup.click_cell(col + 2, row)
+                self.assertEqual(setup.wait_exit(), 0)
+                self.assertEqual(setup.log(), "-nomonsters\n")
+                self.assertTrue(os.path.exists(setup.main_file()))
+
+
+class DebianPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="quelix-deb-")
+        run(ARGS.cpack, "--config", os.path.join(ARGS.build_dir, "CPackConfig.cmake"), "-G", "DEB",
+            "-B", cls.tmp)
+        debs = [n for n in os.listdir(cls.tmp) if n.endswith(".deb")]
+        if len(debs) != 1:
+            raise AssertionError(f"expected one package, found {debs}")
+        cls.deb = os.path.join(cls.tmp, debs[0])
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def field(self, name):
+        return run("dpkg-deb", "-f", self.deb, name).stdout.strip()
+
+    def test_the_package_holds_the_installed_files_under_usr(self):
+        listing = run("dpkg-deb", "-c", self.deb).stdout.splitlines()
+        files = {line.split()[-1] for line in listing if not line.startswith("d")}
+        self.assertEqual(files, {"./usr/" + f for f in INSTALLED})
+        extracted = os.path.join(self.tmp, "root")
+        run("dpkg-deb", "-x", self.deb, extracted)
+        self.assertTrue(os.access(os.path.join(extracted, "usr/bin/quelix-setup"), os.X_OK))
+
+    def test_its_fields_come_from_the_project_and_its_dependencies_from_the_binary(self):
+        self.assertEqual(self.field("Package"), "quelix-setup")
+        self.assertEqual(self.field("Version"), ARGS.version)
+        self.assertEqual(self.field("Section"), "games")
+        self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^<>@]+@[^<>]+>$")
+        summary, *long_lines = self.field("Description").splitlines()
+        self.assertTrue(summary and long_lines)
+        self.assertTrue(all(len(line) < 80 for line in long_lines))
+
+        clauses = [c.strip() for c in self.field("Depends").split(",")]
+        sdl = [c for c in clauses if re.match(r"libsdl1\.2debian\b", c)]
+        self.assertEqual(len(sdl), 1, clauses)
+        self.assertTrue(any(re.match(r"libc6\b", c) for c in clauses), clauses)
+        match = re.fullmatch(r"libsdl1\.2debian(?: \((>=|>>|=) ([^)]+)\))?", sdl[0])
+        self.assertIsNotNone(match, sdl[0])
+        if match.group(1):
+            op = {">=": "ge", ">>": "gt", "=": "eq"}[match.group(1)]
+            satisfied = run("dpkg", "--compare-versions", SDL12_COMPAT_PROVIDES, op, match.group(2), check=False)
+            self.assertEqual(satisfied.returncode, 0, f"{sdl[0]} shuts out sdl12-compat")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--cpack", default="cpack")
+    global ARGS
+    ARGS, rest = parser.parse_known_args()
+    ARGS.build_dir, ARGS.source_dir = os.path.abspath(ARGS.build_dir), os.path.abspath(ARGS.source_dir)
+    unittest.main(module=sys.modules[__name__], argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

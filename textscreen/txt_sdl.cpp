@@ -12,7 +12,9 @@
 #include <new>
 #include <vector>
 
+#include "txt_changed_cells.h"
 #include "txt_keys.h"
+#include "txt_sdl_wait.h"
 
 static_assert(sizeof(txt_rgb_t) == sizeof(SDL_Color));
 
@@ -33,6 +35,15 @@ constexpr int kBlinkPeriod = 250;
 SDL_Surface* screen = nullptr;
 std::vector<unsigned char> screendata;
 const txt_font_t* font = &main_font;
+
+// The cells as the window shows them (TXT_ShownCell), so that a full refresh redraws only the
+// cells that differ. Not valid after a restart or an exposure: the next refresh draws whole.
+std::vector<uint16_t> shown_cells;
+bool shown_cells_valid = false;
+// Scratch space of the full refresh, kept to spare an allocation per frame.
+std::vector<uint16_t> frame_cells;
+std::vector<txt_cell_rect_t> changed_rects;
+std::vector<SDL_Rect> changed_pixels;
 
 // Each glyph row byte expanded to one byte per pixel (0xFF for a set pixel), so that a glyph
 // row is drawn with one masked store instead of a test per pixel.
@@ -64,21 +75,32 @@ int LimitToRange(int value, int min, int max) {
   return std::clamp(value, min, max);
 }
 
-// The colours a cell is drawn in now. A blinking cell shows its glyph while the 250 ms phase
-// of the clock is odd and only its background while it is even; the clock is read for each
-// blinking cell, so cells drawn across a phase change may differ.
+// A blinking cell shows its glyph while the 250 ms phase of the clock is odd and only its
+// background while it is even. A refresh reads the phase once, so all it draws agrees.
+bool BlinkVisibleNow() {
+  return (SDL_GetTicks() / kBlinkPeriod) % 2 == 1;
+}
+
 struct CellColors {
   unsigned fg;
   unsigned bg;
 };
 
-CellColors ColorsOf(unsigned a) {
+CellColors ColorsOf(unsigned a, bool blink_visible) {
   const unsigned bg = (a >> 4) & 0x07;
   unsigned fg = a & 0x0F;
-  if ((a & 0x80) && (SDL_GetTicks() / kBlinkPeriod) % 2 == 0) {
+  if ((a & 0x80) && !blink_visible) {
     fg = bg;
   }
   return {fg, bg};
+}
+
+// The window's pixels of a rectangle of cells.
+SDL_Rect CellsToPixels(const txt_cell_rect_t& cells) {
+  return {static_cast<Sint16>(cells.x * static_cast<int>(font->w)),
+          static_cast<Sint16>(cells.y * static_cast<int>(font->h)),
+          static_cast<Uint16>(cells.w * static_cast<int>(font->w)),
+          static_cast<Uint16>(cells.h * static_cast<int>(font->h))};
 }
 
 // Every glyph of the font in use with each pixel row spread to one byte per pixel (0xFF where
@@ -107,7 +129,7 @@ template <> struct PairOf<uint64_t> { using type = WidePair; };
 template <> struct PairOf<uint32_t> { using type = NarrowPair; };
 
 template <typename Pixels, uint32_t kW, uint32_t kH>
-void RenderCells(int y, int x1, int x_end, const Pixels* glyphs) {
+void RenderCells(int y, int x1, int x_end, const Pixels* glyphs, bool blink_visible) {
   constexpr Pixels kSpread = static_cast<Pixels>(0x0101010101010101ull);
   using Pair = typename PairOf<Pixels>::type;
   const int pitch = screen->pitch;
@@ -115,8 +137,8 @@ void RenderCells(int y, int x1, int x_end, const Pixels* glyphs) {
   const unsigned char* cell = &screendata[(y * TXT_SCREEN_W + x1) * 2];
   int x = x1;
   for (; x + 1 < x_end; x += 2, cell += 4, out += 2 * kW) {
-    const CellColors left = ColorsOf(cell[1]);
-    const CellColors right = ColorsOf(cell[3]);
+    const CellColors left = ColorsOf(cell[1], blink_visible);
+    const CellColors right = ColorsOf(cell[3], blink_visible);
     const Pair bg = {static_cast<Pixels>(left.bg * kSpread),
                      static_cast<Pixels>(right.bg * kSpread)};
     const Pair fg_xor_bg = {static_cast<Pixels>((left.fg ^ left.bg) * kSpread),
@@ -131,7 +153,7 @@ void RenderCells(int y, int x1, int x_end, const Pixels* glyphs) {
     }
   }
   if (x < x_end) {
-    const CellColors colors = ColorsOf(cell[1]);
+    const CellColors colors = ColorsOf(cell[1], blink_visible);
     const Pixels bg = static_cast<Pixels>(colors.bg * kSpread);
     const Pixels fg_xor_bg = static_cast<Pixels>((colors.fg ^ colors.bg) * kSpread);
     const Pixels* glyph = glyphs + cell[0] * kH;
@@ -142,11 +164,16 @@ void RenderCells(int y, int x1, int x_end, const Pixels* glyphs) {
   }
 }
 
-void UpdateCells(int y, int x1, int x_end) {
+// Renders cells x1 .. x_end-1 of row y into the surface and notes them as shown.
+void UpdateCells(int y, int x1, int x_end, bool blink_visible) {
   if (font->w == 8) {
-    RenderCells<uint64_t, 8, 16>(y, x1, x_end, wide_glyphs.data());
+    RenderCells<uint64_t, 8, 16>(y, x1, x_end, wide_glyphs.data(), blink_visible);
   } else {
-    RenderCells<uint32_t, 4, 8>(y, x1, x_end, narrow_glyphs.data());
+    RenderCells<uint32_t, 4, 8>(y, x1, x_end, narrow_glyphs.data(), blink_visible);
+  }
+  for (int x = x1; x < x_end; ++x) {
+    const int i = y * TXT_SCREEN_W + x;
+    shown_cells[i] = TXT_ShownCell(screendata[i * 2], screendata[i * 2 + 1], blink_visible);
   }
 }
 
@@ -217,6 +244,9 @@ int TXT_Init() {
 
   try {
     screendata.assign(TXT_SCREEN_BYTES, 0);
+    shown_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
+    frame_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
+    shown_cells_valid = false;
     SpreadGlyphs();
   } catch (const std::bad_alloc&) {
     screen = nullptr;
@@ -225,12 +255,15 @@ int TXT_Init() {
   }
 
   SDL_EnableKeyRepeat(500, 30);
+  TXT_OpenDisplayWait();
   return 1;
 }
 
 void TXT_Shutdown() {
+  TXT_CloseDisplayWait();
   screendata.clear();
   screendata.shrink_to_fit();
+  shown_cells_valid = false;
   screen = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -245,23 +278,41 @@ void TXT_UpdateScreenArea(int x, int y, int w, int h) {
   const int x_end = LimitToRange(x + w, 0, TXT_SCREEN_W);
   const int y_end = LimitToRange(y + h, 0, TXT_SCREEN_H);
 
-  if (x_end > x1) {
-    for (int j = y1; j < y_end; ++j) {
-      UpdateCells(j, x1, x_end);
-    }
-  }
-
   // An empty or inverted rectangle must not reach SDL: a zero size there means the whole
   // window, and a negative one would be taken as a huge unsigned size.
   if (x_end <= x1 || y_end <= y1) {
     return;
   }
-  SDL_UpdateRect(screen, x1 * static_cast<Sint32>(font->w), y1 * static_cast<Sint32>(font->h),
-                 static_cast<Uint32>(x_end - x1) * font->w, static_cast<Uint32>(y_end - y1) * font->h);
+  const bool blink_visible = BlinkVisibleNow();
+  for (int j = y1; j < y_end; ++j) {
+    UpdateCells(j, x1, x_end, blink_visible);
+  }
+  SDL_Rect pixels = CellsToPixels({x1, y1, x_end - x1, y_end - y1});
+  SDL_UpdateRects(screen, 1, &pixels);
 }
 
 void TXT_UpdateScreen() {
-  TXT_UpdateScreenArea(0, 0, TXT_SCREEN_W, TXT_SCREEN_H);
+  const bool blink_visible = BlinkVisibleNow();
+  for (int i = 0; i < TXT_SCREEN_W * TXT_SCREEN_H; ++i) {
+    frame_cells[i] = TXT_ShownCell(screendata[i * 2], screendata[i * 2 + 1], blink_visible);
+  }
+  if (shown_cells_valid) {
+    TXT_ChangedCellRects(shown_cells, frame_cells, TXT_SCREEN_W, &changed_rects);
+  } else {
+    changed_rects.assign(1, {0, 0, TXT_SCREEN_W, TXT_SCREEN_H});
+  }
+  if (changed_rects.empty()) {
+    return;
+  }
+  changed_pixels.clear();
+  for (const txt_cell_rect_t& r : changed_rects) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      UpdateCells(y, r.x, r.x + r.w, blink_visible);
+    }
+    changed_pixels.push_back(CellsToPixels(r));
+  }
+  shown_cells_valid = true;
+  SDL_UpdateRects(screen, static_cast<int>(changed_pixels.size()), changed_pixels.data());
 }
 
 int TXT_ScreenHasBlinkingChars() {
@@ -274,26 +325,42 @@ int TXT_ScreenHasBlinkingChars() {
 }
 
 void TXT_Sleep(int timeout) {
+  const bool on_display = TXT_CanWaitOnDisplay();
+  bool unlimited = false;
   if (TXT_ScreenHasBlinkingChars()) {
     const int time_to_next_blink = kBlinkPeriod - static_cast<int>(SDL_GetTicks() % kBlinkPeriod);
     if (timeout == 0 || timeout > time_to_next_blink) {
       timeout = time_to_next_blink + 1;
     }
   } else if (timeout == 0) {
-    SDL_WaitEvent(nullptr);
-    return;
+    if (!on_display) {
+      SDL_WaitEvent(nullptr);
+      return;
+    }
+    unlimited = true;
   }
 
   // The elapsed time is compared signed, so that a negative timeout has already run out.
   const Uint32 start_time = SDL_GetTicks();
   for (;;) {
-    if (static_cast<int64_t>(SDL_GetTicks() - start_time) >= timeout) {
+    const int64_t elapsed = static_cast<int64_t>(SDL_GetTicks() - start_time);
+    if (!unlimited && elapsed >= timeout) {
       return;
     }
+    // Pumps SDL's events, which also makes any key repeat that is due.
     if (SDL_PollEvent(nullptr)) {
       return;
     }
-    SDL_Delay(1);
+    if (!on_display) {
+      SDL_Delay(1);
+      continue;
+    }
+    int wait = unlimited ? -1 : static_cast<int>(timeout - elapsed);
+    const int repeat = TXT_KeyRepeatWakeDelay();
+    if (repeat >= 0 && (wait < 0 || repeat < wait)) {
+      wait = repeat;
+    }
+    TXT_WaitOnDisplay(wait);
   }
 }
 
@@ -440,6 +507,11 @@ bool MouseHasMoved() {
 int TXT_GetChar() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) {
+      TXT_NoteKeyEvent(ev);
+    } else if (ev.type == SDL_VIDEOEXPOSE) {
+      shown_cells_valid = false;
+    }
     if (event_callback != nullptr && event_callback(&ev, event_callback_data) != 0) {
       continue;
     }

@@ -1,0 +1,28 @@
+// How the SDL back end waits for input without polling. Under X11 the wait blocks on the
+// display connection until the X server sends something or the time is up, where SDL's own
+// wait would look at its queue every 10 ms. SDL 1.2 makes key repeats inside its event pump,
+// so while a repeating key is held the wait also ends when the next repeat is due. Where there
+// is no display connection to block on (the dummy driver, another video driver) or SDL reads a
+// device only by polling (an open joystick with its events on), the caller polls instead.
+#pragma once
+
+#include <SDL.h>
+
+// Looks up the display connection of the window just opened; none is found without X11.
+void TXT_OpenDisplayWait();
+void TXT_CloseDisplayWait();
+
+// Whether TXT_WaitOnDisplay can stand in for polling now.
+bool TXT_CanWaitOnDisplay();
+
+// Blocks until the display connection has something to read or timeout ms have passed
+// (negative: no limit). Returns at once when Xlib already holds events it read earlier, which
+// the descriptor would no longer announce.
+void TXT_WaitOnDisplay(int timeout);
+
+// Follows the key presses and releases SDL reports, to know when the held key repeats.
+void TXT_NoteKeyEvent(const SDL_Event& event);
+
+// Milliseconds until SDL's event pump must run for the held key to repeat at the rate set with
+// SDL_EnableKeyRepeat; -1 while no repeating key is held.
+int TXT_KeyRepeatWakeDelay();

@@ -14,6 +14,7 @@ struct txt_cell_rect_t {
   int y;
   int w;
   int h;
+  friend bool operator==(const txt_cell_rect_t&, const txt_cell_rect_t&) = default;
 };
 
 // A cell as it is drawn: the character in the low byte, the attribute in the high one. A

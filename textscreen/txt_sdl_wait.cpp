@@ -1,6 +1,7 @@
 #include "txt_sdl_wait.h"
 
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <poll.h>
 
 #include <cstdint>
@@ -54,6 +55,18 @@ void TXT_OpenDisplayWait() {
   connection.fd = ConnectionNumber(info.info.x11.display);
   connection.lock = info.info.x11.lock_func;
   connection.unlock = info.info.x11.unlock_func;
+  // SDL tells the server's own repeats of a held key from real presses by finding the press
+  // already queued behind the release, which only holds while events are read late. With
+  // detectable repeat the server sends no releases while a key is held, and SDL drops the
+  // extra presses: its own repeat alone, at the rate it was set to.
+  if (connection.lock != nullptr) {
+    connection.lock();
+  }
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(connection.display, True, &supported);
+  if (connection.unlock != nullptr) {
+    connection.unlock();
+  }
 }
 
 void TXT_CloseDisplayWait() {

@@ -15,6 +15,16 @@ void DrawBindingField(txt_widget_t* widget, int selected, const char* descriptio
   }
 }
 
+const char* DescribeBinding(txt_binding_description_t* kept, int value,
+                            void (*describe)(int value, char* buf)) {
+  if (!kept->valid || kept->value != value) {
+    describe(value, kept->text);
+    kept->value = value;
+    kept->valid = true;
+  }
+  return kept->text;
+}
+
 void DescribeButtonNumber(int button, char* buf) {
   // Widened, so that the largest number a file can hold still shows one more.
   std::snprintf(buf, kBindingDescriptionSize, "BUTTON #%lld", static_cast<long long>(button) + 1);

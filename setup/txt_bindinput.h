@@ -17,6 +17,19 @@
 // Room for any description of a binding, with its terminating zero.
 inline constexpr std::size_t kBindingDescriptionSize = 20;
 
+// The description of the value a binding widget drew last, so that a frame in which the value
+// did not change draws it without formatting it again.
+struct txt_binding_description_t {
+  bool valid = false;
+  int value = 0;
+  char text[kBindingDescriptionSize] = {};
+};
+
+// The description of `value`: the one kept when it describes that value, else what
+// `describe` writes for it, kept for next time.
+const char* DescribeBinding(txt_binding_description_t* kept, int value,
+                            void (*describe)(int value, char* buf));
+
 // Draws `description` in bright white on the widget's background, then spaces until `width`
 // characters are drawn (a longer description is drawn whole).
 void DrawBindingField(txt_widget_t* widget, int selected, const char* description,

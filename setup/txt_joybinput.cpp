@@ -62,15 +62,18 @@ void TXT_JoystickInputSizeCalc(txt_widget_t* widget) {
   widget->h = 1;
 }
 
-void TXT_JoystickInputDrawer(txt_widget_t* widget, int selected) {
-  const auto* input = TXT_AsRecord<txt_joystick_input_t>(widget);
-  char buf[kBindingDescriptionSize];
-  if (*input->variable < 0) {
-    std::snprintf(buf, sizeof buf, "(none)");
+void Describe(int button, char* buf) {
+  if (button < 0) {
+    std::snprintf(buf, kBindingDescriptionSize, "(none)");
   } else {
-    DescribeButtonNumber(*input->variable, buf);
+    DescribeButtonNumber(button, buf);
   }
-  DrawBindingField(widget, selected, buf, kFieldWidth);
+}
+
+void TXT_JoystickInputDrawer(txt_widget_t* widget, int selected) {
+  auto* input = TXT_AsRecord<txt_joystick_input_t>(widget);
+  DrawBindingField(widget, selected, DescribeBinding(&input->drawn, *input->variable, Describe),
+                   kFieldWidth);
 }
 
 int TXT_JoystickInputKeyPress(txt_widget_t* widget, int key) {

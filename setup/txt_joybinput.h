@@ -11,11 +11,13 @@
 #include <cstdint>
 
 #include "textscreen.h"
+#include "txt_bindinput.h"
 
 struct txt_joystick_input_t {
   txt_widget_t widget;
   int* variable;               // borrowed: the button number from 0, negative for none
   txt_window_t* prompt_window;  // the open prompt, if any
+  txt_binding_description_t drawn;  // the description of *variable drawn last
   int32_t check_conflicts;     // decided as each prompt opens
 };
 

@@ -40,15 +40,18 @@ void TXT_KeyInputSizeCalc(txt_widget_t* widget) {
   widget->h = 1;
 }
 
-void TXT_KeyInputDrawer(txt_widget_t* widget, int selected) {
-  const auto* input = TXT_AsRecord<txt_key_input_t>(widget);
-  char buf[kBindingDescriptionSize];
-  if (*input->variable == 0) {
-    std::snprintf(buf, sizeof buf, "(none)");
+void Describe(int key, char* buf) {
+  if (key == 0) {
+    std::snprintf(buf, kBindingDescriptionSize, "(none)");
   } else {
-    TXT_GetKeyDescription(*input->variable, buf);
+    TXT_GetKeyDescription(key, buf);
   }
-  DrawBindingField(widget, selected, buf, kFieldWidth);
+}
+
+void TXT_KeyInputDrawer(txt_widget_t* widget, int selected) {
+  auto* input = TXT_AsRecord<txt_key_input_t>(widget);
+  DrawBindingField(widget, selected, DescribeBinding(&input->drawn, *input->variable, Describe),
+                   kFieldWidth);
 }
 
 int TXT_KeyInputKeyPress(txt_widget_t* widget, int key) {

@@ -9,10 +9,12 @@
 #include <cstdint>
 
 #include "textscreen.h"
+#include "txt_bindinput.h"
 
 struct txt_key_input_t {
   txt_widget_t widget;
   int* variable;            // borrowed: the key code, 0 for none
+  txt_binding_description_t drawn;  // the description of *variable drawn last
   int32_t check_conflicts;  // decided as each prompt opens
 };
 

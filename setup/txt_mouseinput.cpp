@@ -29,6 +29,10 @@ void TXT_MouseInputSizeCalc(txt_widget_t* widget) {
 }
 
 void Describe(int button, char* buf) {
+  if (button < 0) {
+    std::snprintf(buf, kBindingDescriptionSize, "(none)");
+    return;
+  }
   switch (button) {
     case 0:
       std::snprintf(buf, kBindingDescriptionSize, "LEFT");
@@ -46,14 +50,9 @@ void Describe(int button, char* buf) {
 }
 
 void TXT_MouseInputDrawer(txt_widget_t* widget, int selected) {
-  const auto* input = TXT_AsRecord<txt_mouse_input_t>(widget);
-  char buf[kBindingDescriptionSize];
-  if (*input->variable < 0) {
-    std::snprintf(buf, sizeof buf, "(none)");
-  } else {
-    Describe(*input->variable, buf);
-  }
-  DrawBindingField(widget, selected, buf, kFieldWidth);
+  auto* input = TXT_AsRecord<txt_mouse_input_t>(widget);
+  DrawBindingField(widget, selected, DescribeBinding(&input->drawn, *input->variable, Describe),
+                   kFieldWidth);
 }
 
 int TXT_MouseInputKeyPress(txt_widget_t* widget, int key) {

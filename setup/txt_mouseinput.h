@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "textscreen.h"
+#include "txt_bindinput.h"
 
 struct txt_mouse_input_t {
   txt_widget_t widget;
   int* variable;            // borrowed: the button number, negative for none
+  txt_binding_description_t drawn;  // the description of *variable drawn last
   int32_t check_conflicts;  // decided as each prompt opens
 };
 

@@ -180,6 +180,27 @@ TEST_F(ScrollPane, WheelScrollsThreeRowsAndIsCorrectedAtLayout) {
   EXPECT_EQ(SelectedLine(), "") << "the wheel moves the view, not the selection";
 }
 
+TEST_F(ScrollPane, RowsReachingIntoTheViewAreDrawnThoseOutsideAreNot) {
+  // Labels of two lines in a view of five rows: scrolled by one row, the first label shows
+  // only its second line and the third label only its first.
+  table_ = TXT_NewTable(1);
+  for (int i = 0; i < 8; ++i) {
+    TXT_AddWidget(table_, TXT_NewLabel("Top " + std::to_string(i) + "\nBot " + std::to_string(i)));
+  }
+  pane_ = TXT_NewScrollPane(0, 5, table_);
+  window_ = OpenWindow(pane_);
+  pane_->y = 1;
+  RunPasses();
+  ASSERT_EQ(pane_->y, 1);
+  const std::vector<std::string> want = {"Bot 0", "Top 1", "Bot 1", "Top 2", "Bot 2"};
+  for (int line = 0; line < 5; ++line) {
+    EXPECT_EQ(Text(pane_->widget.x, pane_->widget.y + line, 5), want[line]) << line;
+  }
+  // Below the view, the window's frame or background, not a label.
+  EXPECT_NE(Text(pane_->widget.x, pane_->widget.y + 5, 5), "Top 3");
+  EXPECT_NE(Text(pane_->widget.x, pane_->widget.y - 1, 5), "Top 0");
+}
+
 TEST_F(ScrollPane, ClicksOnTheVerticalBar) {
   struct Case {
     const char* name;

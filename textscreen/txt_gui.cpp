@@ -99,6 +99,10 @@ void TXT_PushClipArea(int x1, int x2, int y1, int y2) {
   };
 }
 
+bool TXT_ClipAreaHasRows(int64_t y, int64_t h) {
+  return y + h > cliparea->y1 && y < cliparea->y2;
+}
+
 void TXT_PopClipArea() {
   if (cliparea->next == nullptr) {
     return;

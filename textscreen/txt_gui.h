@@ -25,6 +25,10 @@ void TXT_PushClipArea(int x1, int x2, int y1, int y2);
 // Returns to the previous rectangle; the base rectangle is never removed.
 void TXT_PopClipArea();
 
+// Whether any of rows y .. y+h-1 lies inside the current clip rectangle: a widget wholly
+// outside it would draw nothing.
+bool TXT_ClipAreaHasRows(int64_t y, int64_t h);
+
 // Draws s at the cursor in the current colours, clipped, never wrapping; the cursor ends just
 // past the string.
 void TXT_DrawString(const char* s);

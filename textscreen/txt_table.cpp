@@ -8,7 +8,9 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "txt_gui.h"
 #include "txt_keys.h"
+#include "txt_scrollpane.h"
 #include "txt_separator.h"
 #include "txt_strut.h"
 
@@ -167,6 +169,11 @@ void TXT_TableLayout(txt_widget_t* widget) {
   }
 }
 
+bool IsContainer(const txt_widget_t* widget) {
+  return widget->widget_class == &txt_table_class ||
+         widget->widget_class == &txt_scrollpane_class;
+}
+
 void TXT_TableDrawer(txt_widget_t* widget, int selected) {
   auto* table = TXT_AsRecord<txt_table_t>(widget);
   // Repair: only rows from the selected one downward are searched.
@@ -181,9 +188,12 @@ void TXT_TableDrawer(txt_widget_t* widget, int selected) {
   const bool has_selection = SelectableCell(table, table->selected_x, table->selected_y);
   const int64_t selected_index =
       static_cast<int64_t>(table->selected_y) * table->columns + table->selected_x;
+  // Cells wholly outside the clip rows, such as those scrolled out of a pane's view, would
+  // draw nothing and are passed over. Containers are still visited: the tables inside them
+  // repair their selection as they draw.
   for (int i = 0; i < NumCells(table); ++i) {
     txt_widget_t* cell = table->widgets[static_cast<std::size_t>(i)];
-    if (cell != nullptr) {
+    if (cell != nullptr && (IsContainer(cell) || TXT_ClipAreaHasRows(cell->y, cell->h))) {
       TXT_DrawWidget(cell, selected && has_selection && i == selected_index);
     }
   }

@@ -4,25 +4,16 @@
 #include <cstddef>
 #include <cstring>
 
-uint16_t TXT_ShownCell(unsigned char ch, unsigned char attr, bool blink_visible) {
-  if ((attr & 0x80) == 0) {
-    return static_cast<uint16_t>(ch | attr << 8);
-  }
-  if (blink_visible) {
-    return static_cast<uint16_t>(ch | (attr & 0x7F) << 8);
-  }
-  const unsigned bg = (attr >> 4) & 0x07;
-  return static_cast<uint16_t>((0x80 | bg << 4 | bg) << 8);
-}
-
 void TXT_ChangedCellRects(std::span<const uint16_t> before, std::span<const uint16_t> after,
                           int width, std::vector<txt_cell_rect_t>* rects) {
   assert(before.size() == after.size() && width > 0);
   rects->clear();
   const int rows = static_cast<int>(after.size()) / width;
   // The rectangles that reach the row above, by their index in the list: only they can grow.
-  std::vector<std::size_t> open;
-  std::vector<std::size_t> reaching;
+  // Kept from call to call, so that a frame allocates nothing.
+  static thread_local std::vector<std::size_t> open;
+  static thread_local std::vector<std::size_t> reaching;
+  open.clear();
   for (int y = 0; y < rows; ++y) {
     reaching.clear();
     const uint16_t* old_row = before.data() + static_cast<std::size_t>(y) * width;

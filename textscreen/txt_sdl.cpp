@@ -342,18 +342,28 @@ void TXT_Sleep(int timeout) {
 
   // The elapsed time is compared signed, so that a negative timeout has already run out.
   const Uint32 start_time = SDL_GetTicks();
+  if (!on_display) {
+    for (;;) {
+      if (static_cast<int64_t>(SDL_GetTicks() - start_time) >= timeout) {
+        return;
+      }
+      if (SDL_PollEvent(nullptr)) {
+        return;
+      }
+      SDL_Delay(1);
+    }
+  }
+  // The caller has pumped SDL's events last (TXT_GetChar does), so the wait looks at the queue
+  // and pumps only after each wake-up: what the server sent meanwhile wakes it at once, and so
+  // does a key repeat that is due.
   for (;;) {
     const int64_t elapsed = static_cast<int64_t>(SDL_GetTicks() - start_time);
     if (!unlimited && elapsed >= timeout) {
       return;
     }
-    // Pumps SDL's events, which also makes any key repeat that is due.
-    if (SDL_PollEvent(nullptr)) {
+    SDL_Event queued;
+    if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) {
       return;
-    }
-    if (!on_display) {
-      SDL_Delay(1);
-      continue;
     }
     int wait = unlimited ? -1 : static_cast<int>(timeout - elapsed);
     const int repeat = TXT_KeyRepeatWakeDelay();
@@ -361,6 +371,8 @@ void TXT_Sleep(int timeout) {
       wait = repeat;
     }
     TXT_WaitOnDisplay(wait);
+    // Reads what woke the wait, and makes any key repeat that is due.
+    SDL_PumpEvents();
   }
 }
 
@@ -505,8 +517,10 @@ bool MouseHasMoved() {
 }  // namespace
 
 int TXT_GetChar() {
+  // One pump per call: it reads everything the display has sent so far.
+  SDL_PumpEvents();
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
     if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) {
       TXT_NoteKeyEvent(ev);
     } else if (ev.type == SDL_VIDEOEXPOSE) {

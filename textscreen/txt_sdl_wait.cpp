@@ -8,12 +8,12 @@
 
 namespace {
 
-// The window's connection to the X server, with SDL's lock around calls into Xlib.
+// The window's connection to the X server. Only the thread that pumps SDL's events uses it,
+// so SDL's lock functions are not needed (and its unlock would cost a round trip to the
+// server at every wait).
 struct DisplayConnection {
   Display* display = nullptr;
   int fd = -1;
-  void (*lock)() = nullptr;
-  void (*unlock)() = nullptr;
 };
 
 DisplayConnection connection;
@@ -53,20 +53,12 @@ void TXT_OpenDisplayWait() {
   }
   connection.display = info.info.x11.display;
   connection.fd = ConnectionNumber(info.info.x11.display);
-  connection.lock = info.info.x11.lock_func;
-  connection.unlock = info.info.x11.unlock_func;
   // SDL tells the server's own repeats of a held key from real presses by finding the press
   // already queued behind the release, which only holds while events are read late. With
   // detectable repeat the server sends no releases while a key is held, and SDL drops the
   // extra presses: its own repeat alone, at the rate it was set to.
-  if (connection.lock != nullptr) {
-    connection.lock();
-  }
   Bool supported = False;
   XkbSetDetectableAutoRepeat(connection.display, True, &supported);
-  if (connection.unlock != nullptr) {
-    connection.unlock();
-  }
 }
 
 void TXT_CloseDisplayWait() {
@@ -85,15 +77,8 @@ bool TXT_CanWaitOnDisplay() {
 }
 
 void TXT_WaitOnDisplay(int timeout) {
-  if (connection.lock != nullptr) {
-    connection.lock();
-  }
-  XFlush(connection.display);
-  const int queued = XEventsQueued(connection.display, QueuedAlready);
-  if (connection.unlock != nullptr) {
-    connection.unlock();
-  }
-  if (queued > 0) {
+  // The caller has just pumped SDL's events, which sends whatever requests were waiting.
+  if (XEventsQueued(connection.display, QueuedAlready) > 0) {
     return;
   }
   pollfd fds = {connection.fd, POLLIN, 0};

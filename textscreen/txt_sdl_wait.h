@@ -17,7 +17,8 @@ bool TXT_CanWaitOnDisplay();
 
 // Blocks until the display connection has something to read or timeout ms have passed
 // (negative: no limit). Returns at once when Xlib already holds events it read earlier, which
-// the descriptor would no longer announce.
+// the descriptor would no longer announce. Call it after SDL's events were pumped last,
+// which also sends the requests Xlib holds.
 void TXT_WaitOnDisplay(int timeout);
 
 // Follows the key presses and releases SDL reports, to know when the held key repeats.

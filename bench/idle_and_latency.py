@@ -20,6 +20,7 @@ import ctypes
 import ctypes.util
 import glob
 import os
+import random
 import select
 import shutil
 import statistics
@@ -37,6 +38,7 @@ RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 SETUP_CAPTION = "^quelix Setup"
 BARE_CAPTION = "^bare sdl window$"
 CURSOR, WHITE, BLACK = ord("_"), 15, 0
+PACING = random.Random(15)
 
 
 def cpu_ns(pid):
@@ -193,7 +195,8 @@ def idle_cost(x, xlib, start, home, seconds=10):
 
 
 def key_latencies(x, xlib, start, home, keys, presses=25):
-    """Milliseconds from each key press to the window's next change."""
+    """Milliseconds from each key press to the window's next change. The presses are spaced
+    at random, so that they do not fall in step with a program that polls at fixed times."""
     park_pointer(xlib)
     app = start(x, home)
     damage = xlib.watch(app.wid)
@@ -210,7 +213,7 @@ def key_latencies(x, xlib, start, home, keys, presses=25):
             xlib.key(code, False)
             if t1 is not None:
                 result.append((t1 - t0) * 1000)
-            time.sleep(0.03)
+            time.sleep(PACING.uniform(0.03, 0.06))
         return result
     finally:
         xlib.unwatch(damage)

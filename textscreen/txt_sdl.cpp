@@ -353,9 +353,9 @@ void TXT_Sleep(int timeout) {
       SDL_Delay(1);
     }
   }
-  // The caller has pumped SDL's events last (TXT_GetChar does), so the wait looks at the queue
-  // and pumps only after each wake-up: what the server sent meanwhile wakes it at once, and so
-  // does a key repeat that is due.
+  // The queue is looked at without pumping, and SDL pumps only after each wake-up: whatever
+  // the server sends meanwhile, or Xlib already holds, ends the wait at once, and so does a
+  // key repeat that falls due.
   for (;;) {
     const int64_t elapsed = static_cast<int64_t>(SDL_GetTicks() - start_time);
     if (!unlimited && elapsed >= timeout) {

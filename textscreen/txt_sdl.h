@@ -98,6 +98,8 @@ int TXT_ScreenHasBlinkingChars();
 
 // Waits up to timeout ms (0: without limit) until an event is queued, never taking it out of
 // the queue. While cells blink it returns just after the next 250 ms phase change.
+// Under X11 it sleeps on the display connection (and wakes for a held key's repeats); with no
+// display connection (the dummy driver) it polls SDL's queue.
 void TXT_Sleep(int timeout);
 
 void TXT_SetWindowTitle(const char* title);

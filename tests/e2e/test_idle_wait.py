@@ -1,6 +1,8 @@
 """The idle wait on a real X server: the program sleeps on the display connection, yet an event
 ends the wait at once, a held key repeats at SDL's rate, and a blinking cursor keeps its
 250 ms phase."""
+import ctypes
+import ctypes.util
 import os
 import statistics
 import struct
@@ -25,6 +27,24 @@ def cell_pixels(xwd, col, row, w=8, h=16):
     data = xwd[header_size + ncolors * 12:]
     return b"".join(data[(row * h + y) * bytes_per_line + col * w * 4:
                          (row * h + y) * bytes_per_line + (col + 1) * w * 4] for y in range(h))
+
+
+def turn_off_server_key_repeat(display):
+    """Stops the X server repeating held keys, for every client of this (private) server, so
+    that only SDL's own repeat is left."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    for name in ("XAutoRepeatOff", "XSync", "XCloseDisplay"):
+        getattr(xlib, name).argtypes = [ctypes.c_void_p] + ([ctypes.c_int] if name == "XSync" else [])
+    dpy = xlib.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError("cannot open the X display")
+    try:
+        xlib.XAutoRepeatOff(dpy)
+        xlib.XSync(dpy, 0)
+    finally:
+        xlib.XCloseDisplay(dpy)
 
 
 class IdleWait(unittest.TestCase):
@@ -82,6 +102,8 @@ class IdleWait(unittest.TestCase):
         self.assertTrue(all(len(self.key_events("keydown", ord(c))) == 1 for c in burst))
 
     def test_held_key_repeats_at_sdls_rate(self):
+        # The server's own repeats would wake the program too (every 40 ms after 660 ms).
+        turn_off_server_key_repeat(self.x.display)
         self.start_editing()
         self.app.x.run("xdotool", "keydown", "x")
         time.sleep(1.6)

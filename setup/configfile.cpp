@@ -9,22 +9,16 @@
 
 #include "configfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdarg>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <string_view>
 
 #include "compatibility.h"
+#include "config_io.h"
+#include "config_text.h"
 #include "display.h"
 #include "joystick.h"
 #include "keyboard.h"
@@ -219,201 +213,6 @@ default_t extra_defaults_list[] = {
 static_assert(std::size(brask_defaults_list) == 43);
 static_assert(std::size(extra_defaults_list) == 89);
 
-// Values start in this column (counting from 0) unless the key is too long to allow it.
-constexpr std::size_t kValueColumn = 30;
-
-// The longest key the reader keeps; the rest of a longer key becomes the start of its value.
-constexpr std::size_t kMaxKeyLength = 79;
-
-bool IsScanfSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsPrintable(char c) { return c >= 32 && c <= 126; }
-
-std::string FormatV(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string FormatV(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
-
-// The scan code to write for key code `key` of entry `entry`.
-int32_t KeyToScanCode(const default_t& entry, int key) {
-  // Both shift keys give SHIFT; the engine expects the right one's code.
-  if (key == KEY_RSHIFT) return 54;
-  if (entry.untranslated != 0 && key == entry.original_translated) return entry.untranslated;
-  for (int32_t s = 0; s < 128; ++s) {
-    if (scantokey[s] == key) return s;
-  }
-  return key;
-}
-
-std::string FormatValue(const default_t& entry) {
-  switch (entry.type) {
-    case DEFAULT_INT:
-      return FormatV("%i", *static_cast<int*>(entry.location));
-    case DEFAULT_INT_HEX:
-      return FormatV("0x%x", static_cast<unsigned>(*static_cast<int*>(entry.location)));
-    case DEFAULT_STRING: {
-      const auto& text = *static_cast<std::optional<std::string>*>(entry.location);
-      return "\"" + text.value_or("") + "\"";
-    }
-    case DEFAULT_FLOAT:
-      return FormatV("%f", static_cast<double>(*static_cast<float*>(entry.location)));
-    case DEFAULT_KEY:
-      return FormatV("%i", KeyToScanCode(entry, *static_cast<int*>(entry.location)));
-  }
-  return {};
-}
-
-std::string FormatCollection(const default_collection_t& collection) {
-  std::string out;
-  for (int32_t i = 0; i < collection.numdefaults; ++i) {
-    const default_t& entry = collection.defaults[i];
-    std::string line = entry.name;
-    line += ' ';
-    if (line.size() < kValueColumn) line.resize(kValueColumn, ' ');
-    line += FormatValue(entry);
-    line += '\n';
-    out += line;
-  }
-  return out;
-}
-
-void ApplyItem(default_collection_t& collection, std::string_view key, std::string value) {
-  while (!value.empty() && !IsPrintable(value.back())) value.pop_back();
-
-  default_t* entry = nullptr;
-  for (int32_t i = 0; i < collection.numdefaults; ++i) {
-    if (key == collection.defaults[i].name) {
-      entry = &collection.defaults[i];
-      break;
-    }
-  }
-  if (entry == nullptr) return;
-
-  switch (entry->type) {
-    case DEFAULT_INT:
-    case DEFAULT_INT_HEX:
-      *static_cast<int*>(entry->location) = ParseIntParameter(value.c_str());
-      break;
-    case DEFAULT_STRING:
-      // The first and last characters are the quotes, whatever they are.
-      *static_cast<std::optional<std::string>*>(entry->location) =
-          value.size() < 2 ? std::string() : value.substr(1, value.size() - 2);
-      break;
-    case DEFAULT_FLOAT:
-      *static_cast<float*>(entry->location) = static_cast<float>(std::strtod(value.c_str(), nullptr));
-      break;
-    case DEFAULT_KEY: {
-      const int32_t scan = ParseIntParameter(value.c_str());
-      const int key = (scan >= 0 && scan < 128) ? scantokey[scan] : 0;
-      entry->untranslated = scan;
-      entry->original_translated = key;
-      *static_cast<int*>(entry->location) = key;
-      break;
-    }
-  }
-}
-
-// Reads items the way "%79s %[^\n]\n" does, without its fixed value buffer: a value keeps all of
-// its line. Keys and values end at a NUL byte, as the engine's C strings do.
-void ParseCollection(default_collection_t& collection, const std::string& text) {
-  const std::size_t end = text.size();
-  std::size_t pos = 0;
-  auto skip_space = [&] {
-    while (pos < end && IsScanfSpace(text[pos])) ++pos;
-  };
-  auto up_to_nul = [](std::string_view s) { return s.substr(0, s.find('\0')); };
-
-  while (true) {
-    skip_space();
-    if (pos >= end) return;
-    const std::size_t key_start = pos;
-    while (pos < end && pos - key_start < kMaxKeyLength && !IsScanfSpace(text[pos])) ++pos;
-    const std::string_view key = up_to_nul(std::string_view(text).substr(key_start, pos - key_start));
-    skip_space();
-    if (pos >= end) return;  // a key without a value ends the file
-    const std::size_t value_start = pos;
-    while (pos < end && text[pos] != '\n') ++pos;
-    std::string value(up_to_nul(std::string_view(text).substr(value_start, pos - value_start)));
-    ApplyItem(collection, key, std::move(value));
-  }
-}
-
-// The file to write in place of `path`: the target of a symbolic link, so that the link stays.
-std::string ResolveLinks(const std::string& path) {
-  std::string current = path;
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat st {};
-    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
-    const ssize_t n = readlink(current.c_str(), target.data(), target.size());
-    if (n < 0) return current;
-    target.resize(static_cast<std::size_t>(n));
-    if (!target.empty() && target[0] != '/') {
-      const std::size_t slash = current.rfind('/');
-      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
-    }
-    current = target;
-  }
-  return current;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes `data` to a new file beside `path` and renames it over `path`, so that a failure at
-// any point leaves the previous file as it was. Answers 0 or the errno of the failure.
-int ReplaceFile(const std::string& path, const std::string& data) {
-  const std::string target = ResolveLinks(path);
-  std::string temp = target + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return errno;
-
-  // Keep the old file's permissions; a new file gets what the umask allows.
-  struct stat st {};
-  mode_t mode;
-  if (stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  // Past a file size limit the write must fail with EFBIG rather than end the program.
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &previous);
-  int error = 0;
-  if (fchmod(fd, mode) != 0 || !WriteAll(fd, data) || fsync(fd) != 0) error = errno;
-  sigaction(SIGXFSZ, &previous, nullptr);
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) unlink(temp.c_str());
-  return error;
-}
-
 bool SaveCollectionTo(default_collection_t& collection, const std::optional<std::string>& filename) {
   const std::optional<std::string> own = collection.filename;
   collection.filename = filename;
@@ -441,15 +240,14 @@ int32_t ParseIntParameter(const char* text) {
 
 void LoadDefaultCollection(default_collection_t* collection) {
   if (!collection->filename) return;
-  std::ifstream in(*collection->filename, std::ios::binary);
-  if (!in) return;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ParseCollection(*collection, text);
+  // Whatever cannot be read, for any reason, counts as a missing file.
+  const std::optional<std::string> text = ReadRegularFile(*collection->filename, kMaxConfigFileSize);
+  if (text) ParseCollection(*collection, *text);
 }
 
 bool SaveDefaultCollection(default_collection_t* collection) {
   if (!collection->filename) return false;
-  const int error = ReplaceFile(*collection->filename, FormatCollection(*collection));
+  const int error = SaveFile(*collection->filename, FormatCollection(*collection));
   if (error != 0) {
     std::fprintf(stderr, "Failed to save %s: %s\n", collection->filename->c_str(), std::strerror(error));
     return false;
@@ -465,7 +263,7 @@ void M_SetConfigDir() {
     configdir.clear();
     return;
   }
-  configdir = FormatV("%s%c.%s%c", home, '/', "quelix", '/');
+  configdir = std::string(home) + "/.quelix/";
   M_MakeDirectory(configdir.c_str());
 }
 
@@ -483,7 +281,7 @@ void M_LoadDefaults() {
     extra_defaults.filename = myargv[extra_option + 1];
     std::printf("        extra configuration file: %s\n", extra_defaults.filename->c_str());
   } else {
-    extra_defaults.filename = FormatV("%s%sbrask.cfg", configdir.c_str(), "qlx-");
+    extra_defaults.filename = configdir + "qlx-brask.cfg";
   }
 
   LoadDefaultCollection(&brask_defaults);

@@ -64,6 +64,9 @@ bool M_SaveMainDefaults(const char* filename);
 bool M_SaveExtraDefaults(const char* filename);
 
 // Reading and writing one file; exposed for the store's own tests.
+// A configuration file larger than this is not read, as if it could not be opened.
+inline constexpr std::uintmax_t kMaxConfigFileSize = std::uintmax_t{64} << 20;
+
 void LoadDefaultCollection(default_collection_t* collection);
 bool SaveDefaultCollection(default_collection_t* collection);
 int32_t ParseIntParameter(const char* text);

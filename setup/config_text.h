@@ -1,0 +1,14 @@
+// The text of a configuration file, apart from the file that holds it: reading items into a
+// collection's variables and writing every entry of a collection. Neither touches the disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "configfile.h"
+
+// Applies every recognised item of `text` over the current values, as the engine reads a file.
+void ParseCollection(default_collection_t& collection, std::string_view text);
+
+// Every entry, in table order, each on its own line with the value in column 31.
+std::string FormatCollection(const default_collection_t& collection);

@@ -12,43 +12,18 @@
 
 #include "configfile.h"
 #include "m_argv.h"
+#include "temp_folder.h"
 #include "textscreen.h"
 
 namespace {
 
-constexpr const char* kDefaultTempBase = "/tmp";
 constexpr const char* kResponseFileName = "tessaril.rsp";
-
-std::string& PrivateTempDir() {
-  static std::string dir;
-  return dir;
-}
-
-void RemovePrivateTempDir() {
-  if (!PrivateTempDir().empty()) rmdir(PrivateTempDir().c_str());
-}
-
-const std::string& TempDir() {
-  std::string& dir = PrivateTempDir();
-  if (dir.empty()) {
-    const char* base = std::getenv("TMPDIR");
-    if (base == nullptr || *base == '\0') base = kDefaultTempBase;
-    std::string tmpl = std::string(base) + "/quelix-setup-XXXXXX";
-    if (mkdtemp(tmpl.data()) == nullptr) {
-      std::fprintf(stderr, "Error opening response file\n");
-      std::exit(-1);
-    }
-    dir = tmpl;
-    std::atexit(RemovePrivateTempDir);
-  }
-  return dir;
-}
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
 
-std::string TempFile(const char* name) { return TempDir() + "/" + name; }
+std::string TempFile(const char* name) { return PrivateTempFolder() + "/" + name; }
 
 std::unique_ptr<execute_context_t> NewExecuteContext() {
   auto context = std::make_unique<execute_context_t>();

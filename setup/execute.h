@@ -16,9 +16,7 @@ struct execute_context_t {
 inline constexpr const char* kEngineProgram = "quelix";
 inline constexpr int kEngineStartFailed = 128;
 
-// The path of `name` in the program's temporary folder: a folder of its own with a name nobody
-// can predict, in $TMPDIR or else /tmp, made on first use, open to the user alone and removed
-// when the program ends, so that no other user can plant a file or a link under the fixed names.
+// The path of `name` in the program's private temporary folder (see temp_folder.h).
 std::string TempFile(const char* name);
 
 // A new response file, created empty. A response file that cannot be created ends the program

@@ -5,13 +5,18 @@
 //   anything else  prints its arguments, one a line, and exits 0.
 // Every run appends what it printed to $QUELIX_STANDIN_LOG when that is set, and the response
 // file exactly as received to $QUELIX_STANDIN_RESPONSES. $QUELIX_STANDIN_EXIT_STATUS, when set,
-// replaces the exit status of the last two forms.
+// replaces the exit status of the last two forms. Its own errors (any other invocation, a
+// response file it cannot read) end with status 128, which no IWAD mask can be taken for.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,10 +26,28 @@
 
 namespace {
 
+// The contents of a regular file; none for anything else (a directory, a FIFO, a device) or
+// when reading fails.
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    text.emplace();
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        text.reset();
+        break;
+      }
+      text->append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  close(fd);
+  return text;
 }
 
 void AppendTo(const char* env_name, const std::string& text) {
@@ -75,13 +98,13 @@ int ExitStatus(int normal) {
 int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] != '@') {
     std::fprintf(stderr, "usage: %s @response-file\n", argc > 0 ? argv[0] : "quelix");
-    return 2;
+    return kStandinErrorStatus;
   }
   const std::string response_path = argv[1] + 1;
   const std::optional<std::string> response = ReadFile(response_path);
   if (!response) {
     std::fprintf(stderr, "quelix: cannot read response file %s\n", response_path.c_str());
-    return 2;
+    return kStandinErrorStatus;
   }
   AppendTo("QUELIX_STANDIN_RESPONSES", *response);
   const std::vector<std::string> args = SplitResponseFile(*response);

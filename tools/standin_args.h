@@ -20,5 +20,10 @@ inline constexpr StandinIwad kStandinIwads[] = {
     {"brask.wad", 8}, {"brask2.wad", 1}, {"krag.wad", 4}, {"ostrel.wad", 2}, {"brask1.wad", 16}, {"tumble.wad", 32},
 };
 
+// The status of the stand-in's own errors (a wrong invocation, a response file it cannot read):
+// what the launcher takes for an engine that failed to start, above every IWAD mask, so that
+// IWAD detection never mistakes an error for installed IWADs.
+inline constexpr int kStandinErrorStatus = 128;
+
 // The mask of the IWAD files present in `dir`.
 int FindIwadMask(const std::string& dir);

@@ -61,9 +61,35 @@ class StandinEngine(unittest.TestCase):
     def test_anything_but_the_engines_invocation_is_refused(self):
         result = subprocess.run([os.path.join(ARGS.build_dir, "quelix"), "-warp", "1"],
                                 capture_output=True, text=True, timeout=30)
-        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.returncode, 128)
         self.assertIn("usage", result.stderr)
-        self.assertEqual(self.run_engine("-x\n", "extra").returncode, 2)
+        self.assertEqual(self.run_engine("-x\n", "extra").returncode, 128)
+
+    def test_a_response_file_it_cannot_read_is_an_error_no_mask_reads_as(self):
+        # The launcher takes 128 for an engine that did not start: no IWAD is found.
+        engine = os.path.join(ARGS.build_dir, "quelix")
+        unreadable = self.path("unreadable.rsp")
+        with open(unreadable, "w") as f:
+            f.write("-findiwads\n")
+        os.chmod(unreadable, 0)
+        os.chmod(self.dir, 0o755)
+        # Permissions bind root only through another user.
+        as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+        cases = [
+            ("missing", [engine, "@" + self.path("missing.rsp")]),
+            ("a directory", [engine, "@" + self.dir]),
+            ("unreadable", as_user + [engine, "@" + unreadable]),
+        ]
+        for name, argv in cases:
+            with self.subTest(name):
+                result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=30)
+                self.assertEqual(result.returncode, 128, result.stderr)
+                self.assertIn("cannot read response file", result.stderr)
+
+    def test_testcontrols_reports_a_directory_as_unreadable(self):
+        result = self.run_engine('-testcontrols\n-config "%s"\n' % self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("-config %s: cannot be read" % self.dir, result.stdout)
 
 
 if __name__ == "__main__":

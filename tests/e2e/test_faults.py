@@ -1,0 +1,228 @@
+"""quelix-setup run as a user runs it, with configuration paths that are not plain files and a
+temporary folder that must be left nowhere: each way the program ends, with the folder for
+temporary files listed afterwards, and a TMPDIR that does not exist."""
+import os
+import shutil
+import signal
+import stat
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xharness  # noqa: E402
+from setup_e2e import SetupRun  # noqa: E402
+
+ARGS = None
+
+# An engine that answers the IWAD detection at once and, for a game, tells its process id and
+# runs until it is released, so that the program can be ended while it waits for a game. It
+# lets go of the program's output at once, so that the output ends with the program.
+WAITING_ENGINE = """#!/bin/sh
+exec >/dev/null 2>&1
+echo "$1" >> "$ENGINE_CALLS"
+grep -q -- -findiwads "${1#@}" && exit 0
+echo $$ > "$ENGINE_PID"
+while [ ! -e "$ENGINE_RELEASE" ]; do sleep 0.05; done
+"""
+
+
+class Faults(unittest.TestCase):
+    def setUp(self):
+        self.x = xharness.XServer().start()
+        self.addCleanup(self.x.stop)
+        self.dir = tempfile.mkdtemp(prefix="quelix-faults-e2e-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.tmpdir = os.path.join(self.dir, "tmp")
+        os.mkdir(self.tmpdir)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def run_setup(self, args=(), env=None, program_dir=None):
+        """A started quelix-setup (from program_dir when given, with the engine found there)."""
+        full_env = {"TMPDIR": self.tmpdir}
+        full_env.update(env or {})
+        run = SetupRun(self.x, program_dir or ARGS.build_dir, args=args, env=full_env)
+        self.addCleanup(run.stop)
+        return run
+
+    def program_with_engine(self, script):
+        """A folder holding the program (a link to it) and an engine that runs `script`."""
+        folder = self.path("programs")
+        os.mkdir(folder)
+        os.symlink(os.path.abspath(os.path.join(ARGS.build_dir, "quelix-setup")), os.path.join(folder, "quelix-setup"))
+        engine = os.path.join(folder, "quelix")
+        with open(engine, "w") as f:
+            f.write(script)
+        os.chmod(engine, 0o755)
+        return folder
+
+    def waiting_engine_env(self):
+        env = {"ENGINE_CALLS": self.path("engine-calls"), "ENGINE_PID": self.path("engine-pid"),
+               "ENGINE_RELEASE": self.path("engine-release")}
+        self.addCleanup(self.release_engine, env)
+        return env
+
+    def release_engine(self, env):
+        open(env["ENGINE_RELEASE"], "w").close()
+        if os.path.exists(env["ENGINE_PID"]):
+            with open(env["ENGINE_PID"]) as f:
+                pid = int(f.read())
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    def temp_listing(self):
+        return sorted(os.listdir(self.tmpdir))
+
+    def quit(self, run, answer="Return"):
+        """Escape on the main menu, then "Yes" (Return) or "No" (Down, Return)."""
+        run.key("Escape")
+        run.wait_text("Save settings?")
+        if answer == "No":
+            run.key("Down", "Return")
+        else:
+            run.key("Return")
+        return run.wait_exit()
+
+    # Configuration paths that are not plain files.
+
+    def test_paths_that_are_not_plain_files_neither_stop_nor_hang_the_program(self):
+        fifo = self.path("fifo")
+        os.mkfifo(fifo)
+        folder = self.path("a folder")
+        os.mkdir(folder)
+        null_copy = self.path("null")
+        cases = [("a directory", ["-config", folder], "Yes", [folder]),
+                 ("a FIFO nobody writes", ["-extraconfig", fifo], "Yes", [fifo]),
+                 ("an endless device", ["-config", "/dev/zero"], "No", [])]
+        if os.geteuid() == 0:
+            os.mknod(null_copy, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+            cases.append(("a copy of /dev/null", ["-config", null_copy], "Yes", []))
+        for name, args, answer, unsaved in cases:
+            with self.subTest(name):
+                run = self.run_setup(args=args).start()
+                run.wait_text("Main Menu")
+                self.assertEqual(self.quit(run, answer), 0)
+                err = run.app.stderr.decode()
+                for path in unsaved:
+                    self.assertIn("Failed to save %s: " % path, err)
+                self.assertEqual(err.count("\n"), len(unsaved), err)
+                run.stop()
+        self.assertTrue(os.path.isdir(folder))
+        self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+        if os.geteuid() == 0:
+            self.assertTrue(stat.S_ISCHR(os.lstat(null_copy).st_mode))
+            self.assertEqual(os.lstat(null_copy).st_rdev, os.makedev(1, 3))
+
+    # The temporary folder.
+
+    def open_level_warp(self, run):
+        """The level warp asks the engine for the IWADs: the temporary folder is needed now."""
+        run.key("F1")
+        run.wait_text("Level Warp")
+
+    def close_level_warp(self, run):
+        run.key("Escape")
+        run.app.wait_screen(lambda s: run.find_text("Level Warp", s) is None, what="the level warp closed")
+
+    def test_the_temporary_folder_is_made_when_needed_and_gone_after_every_ending(self):
+        def quit_yes(run):
+            self.close_level_warp(run)
+            return self.quit(run, "Return")
+
+        def quit_no(run):
+            self.close_level_warp(run)
+            return self.quit(run, "No")
+
+        def warp_start(run):
+            run.key("F10")
+            return run.wait_exit()
+
+        def main_menu_launch(run):
+            self.close_level_warp(run)
+            col, row = run.wait_text("Save parameters and launch BRASK")
+            run.click_cell(col, row)
+            return run.wait_exit()
+
+        def hang_up(run):
+            run.app.proc.send_signal(signal.SIGHUP)
+            return run.wait_exit()
+
+        cases = [("quit dialog, Yes", quit_yes, 0), ("quit dialog, No", quit_no, 0),
+                 ("level warp started", warp_start, 0), ("main menu launch", main_menu_launch, 0),
+                 ("SIGHUP", hang_up, -signal.SIGHUP)]
+        for name, end, status in cases:
+            with self.subTest(name):
+                run = self.run_setup().start()
+                run.wait_text("Main Menu")
+                self.assertEqual(self.temp_listing(), [])  # not made before it is needed
+                self.open_level_warp(run)
+                self.assertEqual(len(self.temp_listing()), 1)
+                self.assertEqual(end(run), status)
+                self.assertEqual(self.temp_listing(), [])
+                run.stop()
+            # A case that failed must not fail the next one.
+            shutil.rmtree(self.tmpdir, ignore_errors=True)
+            os.makedirs(self.tmpdir, exist_ok=True)
+
+    def test_sigterm_in_the_window_asks_to_quit_as_the_close_button_does(self):
+        run = self.run_setup().start()
+        run.wait_text("Main Menu")
+        self.open_level_warp(run)
+        run.app.proc.send_signal(signal.SIGTERM)  # closes the top window, as Escape
+        run.app.wait_screen(lambda s: run.find_text("Level Warp", s) is None, what="the level warp closed")
+        run.app.proc.send_signal(signal.SIGINT)
+        run.wait_text("Save settings?")
+        self.assertEqual(len(self.temp_listing()), 1)
+        run.key("Return")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(self.temp_listing(), [])
+
+    def test_a_signal_while_a_game_runs_ends_the_program_and_leaves_nothing(self):
+        programs = self.program_with_engine(WAITING_ENGINE)
+        env = self.waiting_engine_env()
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal.Signals(sig).name):
+                for name in ("ENGINE_PID", "ENGINE_RELEASE"):
+                    if os.path.exists(env[name]):
+                        os.remove(env[name])
+                run = self.run_setup(env=env, program_dir=programs).start()
+                run.wait_text("Main Menu")
+                self.open_level_warp(run)
+                run.key("F10")
+                xharness.wait_until(lambda: os.path.exists(env["ENGINE_PID"]) and
+                                    os.path.getsize(env["ENGINE_PID"]) > 0, 20, "the game to start")
+                self.assertEqual(len(self.temp_listing()), 1)
+                run.app.proc.send_signal(sig)
+                self.assertEqual(run.wait_exit(), -sig)
+                self.assertEqual(self.temp_listing(), [])
+                run.stop()
+            self.release_engine(env)
+            shutil.rmtree(self.tmpdir, ignore_errors=True)
+            os.makedirs(self.tmpdir, exist_ok=True)
+
+    def test_a_tmpdir_that_does_not_exist_falls_back_to_tmp(self):
+        programs = self.program_with_engine(WAITING_ENGINE)
+        env = self.waiting_engine_env()
+        open(env["ENGINE_RELEASE"], "w").close()  # games end at once
+        env["TMPDIR"] = self.path("missing")
+        run = self.run_setup(env=env, program_dir=programs).start()
+        run.wait_text("Main Menu")
+        self.open_level_warp(run)
+        run.key("F10")
+        self.assertEqual(run.wait_exit(), 0)
+        with open(env["ENGINE_CALLS"]) as f:
+            calls = f.read().splitlines()
+        self.assertEqual(len(calls), 2)  # the IWAD detection and the game
+        folder = os.path.dirname(calls[-1][1:])
+        self.assertEqual(os.path.dirname(folder), "/tmp")
+        self.assertTrue(os.path.basename(folder).startswith("quelix-setup-"), folder)
+        self.assertFalse(os.path.exists(folder))
+        self.assertFalse(os.path.exists(env["TMPDIR"]))
+
+
+if __name__ == "__main__":
+    xharness.test_main(sys.modules[__name__])

@@ -33,7 +33,9 @@ void FillTheFolder() {
     std::FILE* f = std::fopen(TempFile(name).c_str(), "w");
     if (f != nullptr) std::fclose(f);
   }
-  context.release();  // still open when the program ends
+  // Still open when the program ends.
+  static std::unique_ptr<execute_context_t> still_open;
+  still_open = std::move(context);
 }
 
 class TempFolderTest : public ConfigTest {

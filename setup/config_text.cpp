@@ -85,7 +85,8 @@ void AppendValue(std::string& out, const default_t& entry) {
     case DEFAULT_FLOAT: {
       // Every float fits: the largest is 39 digits before the point.
       char buffer[64];
-      const int n = std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(*static_cast<float*>(entry.location)));
+      const double value = *static_cast<float*>(entry.location);
+      const int n = std::snprintf(buffer, sizeof buffer, "%f", value);
       if (n > 0) out.append(buffer, std::min(static_cast<std::size_t>(n), sizeof buffer - 1));
       return;
     }
@@ -98,7 +99,8 @@ void AppendValue(std::string& out, const default_t& entry) {
 // The entries of a table by key; of two entries with one key, the first is found.
 class EntryIndex {
  public:
-  explicit EntryIndex(default_collection_t& collection) : defaults_(collection.defaults), count_(collection.numdefaults) {
+  explicit EntryIndex(default_collection_t& collection)
+      : defaults_(collection.defaults), count_(collection.numdefaults) {
     for (int32_t i = 0; i < count_; ++i) by_name_.try_emplace(defaults_[i].name, i);
   }
   bool Indexes(const default_collection_t& collection) const {

@@ -319,7 +319,8 @@ TEST_F(ConfigFaultTest, ASuccessfulSaveRemovesTheStaleTemporaryFilesOfItsOwnFile
   fs::create_symlink("default.cfg", dir_ / kept_link);
   brask_defaults.filename = path.string();
   ASSERT_TRUE(SaveDefaultCollection(&brask_defaults));
-  std::vector<std::string> want = {"default.cfg", "default.cfg.backup", unchecked, of_other_file, kept_folder, kept_link};
+  std::vector<std::string> want = {"default.cfg",  "default.cfg.backup", unchecked,
+                                   of_other_file, kept_folder,          kept_link};
   std::sort(want.begin(), want.end());
   EXPECT_EQ(FolderEntries(dir_), want);
 }

@@ -1,6 +1,7 @@
 // The program's private temporary folder: where it is made when TMPDIR is no good, and that it
 // is gone however the program ends. Each case runs in a child process, which is what ends.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +139,21 @@ TEST_F(TempFolderTest, AnIgnoredSignalStaysIgnored) {
       },
       nullptr, /*unprivileged=*/false);
   EXPECT_EQ(status, 0);
+}
+
+TEST_F(TempFolderTest, AResponseFileThatCannotBeMadeEndsTheProgramAndLeavesNothing) {
+  std::string err;
+  const int status = RunInChild(
+      [] {
+        const rlimit no_files{0, 0};  // no file can be opened any more
+        setrlimit(RLIMIT_NOFILE, &no_files);
+        NewExecuteContext();
+        return 0;
+      },
+      &err, /*unprivileged=*/false);
+  EXPECT_EQ(status, 255);
+  EXPECT_EQ(err, "Error opening response file\n");
+  EXPECT_EQ(FolderEntries(base_), std::vector<std::string>{});
 }
 
 TEST_F(TempFolderTest, ATmpdirThatCannotBeUsedFallsBackToTmp) {

@@ -97,15 +97,17 @@ class MainMenu(unittest.TestCase):
             # The response file and its private folder are gone once the program has ended.
             self.assertEqual(os.listdir(tmpdir), [])
 
-    def test_a_response_file_that_cannot_be_made_ends_the_program_before_saving(self):
-        with SetupRun(self.x, ARGS.build_dir, env={"TMPDIR": "/nonexistent/folder"}) as run:
+    def test_a_tmpdir_that_does_not_exist_gives_way_to_tmp(self):
+        with SetupRun(self.x, ARGS.build_dir, args=["-nosound"],
+                      env={"TMPDIR": "/nonexistent/folder"}) as run:
             col, row = run.wait_text("Save parameters and launch BRASK")
             run.click_cell(col + 2, row)
-            self.assertEqual(run.wait_exit(), 255)
+            self.assertEqual(run.wait_exit(), 0)
             run.app.stop()
-            self.assertEqual(run.app.stderr, b"Error opening response file\n")
-            self.assertEqual(os.listdir(run.config_dir()), [])
-            self.assertEqual(run.log(), "")
+            self.assertEqual(run.app.stderr, b"")
+            self.assertEqual(sorted(os.listdir(run.config_dir())), ["default.cfg", "qlx-brask.cfg"])
+            self.assertEqual(run.responses(), "-nosound\n")
+            self.assertFalse(os.path.exists("/nonexistent/folder"))
 
     def write_extra_file(self, home, text):
         os.makedirs(os.path.join(home, ".quelix"), exist_ok=True)

@@ -145,7 +145,11 @@ TEST_F(TempFolderTest, AResponseFileThatCannotBeMadeEndsTheProgramAndLeavesNothi
   std::string err;
   const int status = RunInChild(
       [] {
-        const rlimit no_files{0, 0};  // no file can be opened any more
+        // No file can be opened any more, until the program's own exit handlers have run.
+        static rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
+        std::atexit([] { setrlimit(RLIMIT_NOFILE, &files); });
+        const rlimit no_files{0, files.rlim_max};
         setrlimit(RLIMIT_NOFILE, &no_files);
         NewExecuteContext();
         return 0;

@@ -20,6 +20,11 @@ number it asks Xvfb for; App launches a program on it, finds its window by capti
 and clicks with xdotool, closes the window as a user would (WM_DELETE_WINDOW), takes xwd
 screenshots and decodes them into pixels and text cells. Every process started here is ended
 by its process id. Waiting is always for a condition, with a time limit.
+
+With QUELIX_E2E_SDL12_COMPAT naming a folder that holds sdl12-compat's libSDL-1.2.so.0 (SDL
+1.2's interface over SDL 2), every program the tests start runs on that library instead of the
+system's SDL 1.2: the folder goes first on LD_LIBRARY_PATH, and each window found is checked to
+belong to a program that loaded it. UNDER_SDL12_COMPAT tells the scripts which library runs.
 """
 import argparse
 import ctypes
@@ -35,6 +40,35 @@ import unittest
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+SDL12_COMPAT_DIR = os.environ.get("QUELIX_E2E_SDL12_COMPAT") or None
+UNDER_SDL12_COMPAT = SDL12_COMPAT_DIR is not None
+SDL_LIBRARY_NAME = "libSDL-1.2.so.0"
+
+
+def _use_sdl12_compat():
+    """Puts the compatibility library first on the library path of every process started from
+    here on; a folder without the library is an error, never a silent run on the system's."""
+    if not UNDER_SDL12_COMPAT:
+        return
+    folder = os.path.realpath(SDL12_COMPAT_DIR)
+    if not os.path.isfile(os.path.join(folder, SDL_LIBRARY_NAME)):
+        raise RuntimeError(f"QUELIX_E2E_SDL12_COMPAT: no {SDL_LIBRARY_NAME} in {folder}")
+    rest = os.environ.get("LD_LIBRARY_PATH")
+    os.environ["LD_LIBRARY_PATH"] = folder + (":" + rest if rest else "")
+
+
+_use_sdl12_compat()
+
+
+def loaded_sdl_library(pid):
+    """The real path of the SDL 1.2 library a running process has mapped, or None."""
+    with open(f"/proc/{pid}/maps", encoding="utf-8", errors="replace") as f:
+        for line in f:
+            fields = line.split(None, 5)
+            if len(fields) == 6 and os.path.basename(fields[5].strip()).startswith("libSDL-1.2.so"):
+                return os.path.realpath(fields[5].strip())
+    return None
 FONT_SOURCE = os.path.join(HERE, "..", "..", "textscreen", "txt_font_data.cpp")
 
 # The toolkit's palette, indexed by colour number.
@@ -78,6 +112,8 @@ class XServer:
         self.geometry = f"{width}x{height}x{depth}"
         self.proc = None
         self.display = None
+        # Where the last window found on this server opened (see App.wait_window).
+        self.window_offset = (0, 0)
 
     def start(self, timeout=10):
         read_fd, write_fd = os.pipe()
@@ -318,8 +354,39 @@ class App:
             ids = out.split()
             return int(ids[-1]) if ids else None
         self.wid = wait_until(search, timeout, f"a window named {caption_regex}")
+        self._check_sdl_library()
+        self._keep_pointer_at_the_corner_offset()
         self.focus()
         return self.wid
+
+    def _check_sdl_library(self):
+        if not UNDER_SDL12_COMPAT:
+            return
+        loaded = loaded_sdl_library(self.proc.pid)
+        want = os.path.realpath(os.path.join(SDL12_COMPAT_DIR, SDL_LIBRARY_NAME))
+        if loaded is None or os.path.dirname(loaded) != os.path.dirname(want):
+            raise RuntimeError(f"the program runs on {loaded}, not on sdl12-compat ({want})")
+
+    def window_position(self):
+        """The window's top left corner on the screen."""
+        out = self.x.run("xdotool", "getwindowgeometry", str(self.wid)).decode()
+        m = re.search(r"Position: (-?\d+),(-?\d+)", out)
+        return int(m.group(1)), int(m.group(2))
+
+    def _keep_pointer_at_the_corner_offset(self):
+        """The system's SDL 1.2 opens its window at the screen's corner, sdl12-compat in its
+        middle. The pointer is kept over the pixel of the window that it would be over if the
+        window were at the corner, so that it hovers over the same cell under both libraries:
+        it moves by the offset of this window from the last one's (the first from the
+        corner)."""
+        x, y = self.window_position()
+        last_x, last_y = self.x.window_offset
+        self.x.window_offset = (x, y)
+        if (x, y) == (last_x, last_y):
+            return
+        out = self.x.run("xdotool", "getmouselocation").decode()
+        m = re.search(r"x:(-?\d+) y:(-?\d+)", out)
+        self.move(int(m.group(1)) - last_x, int(m.group(2)) - last_y)
 
     def focus(self):
         # With no window manager, focus follows the pointer unless a window takes it.

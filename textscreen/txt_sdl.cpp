@@ -14,6 +14,7 @@
 
 #include "txt_changed_cells.h"
 #include "txt_keys.h"
+#include "txt_sdl_library.h"
 #include "txt_sdl_wait.h"
 
 static_assert(sizeof(txt_rgb_t) == sizeof(SDL_Color));
@@ -521,6 +522,11 @@ int TXT_GetChar() {
   SDL_PumpEvents();
   SDL_Event ev;
   while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
+    // Presses the original SDL 1.2 would not have sent reach neither the callback nor the
+    // toolkit.
+    if (ev.type == SDL_KEYDOWN && TXT_DropKeyPress(ev.key.keysym)) {
+      continue;
+    }
     if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) {
       TXT_NoteKeyEvent(ev);
     } else if (ev.type == SDL_VIDEOEXPOSE) {

@@ -5,6 +5,7 @@ import os
 import re
 import sys
 import tempfile
+import time
 import unittest
 import warnings
 
@@ -178,6 +179,15 @@ class RealInput(unittest.TestCase):
         self.assertEqual(self.sync(), [186])
         self.app.key("b")
         self.assertEqual(self.sync(), [98])
+
+    def test_a_short_press_gives_one_code_and_no_repeat(self):
+        # Well past the repeat delay of 500 ms, a key pressed and released at once has given
+        # its code once; each press in turn, since a library may repeat one and not another.
+        for _ in range(3):
+            self.app.key("Down")
+            xharness.wait_until(lambda: 175 in self.run_.codes()[self.seen:], 10, "the press")
+            time.sleep(0.7)
+            self.assertEqual(self.sync(), [175])
 
     def test_mouse_buttons_and_the_close_request(self):
         for button, code in ((1, 0x10000), (3, 0x10001), (2, 0x10002), (4, 0x10003),

@@ -68,16 +68,23 @@ class DeviceDialogs(unittest.TestCase):
         with SetupRun(self.x, ARGS.build_dir) as run:
             run.wait_text("Main Menu")
 
-            # Display: the X server offers its own size in full screen; in a window the sizes
-            # come from the table, and 640x480 is picked.
+            # Display: the X server offers its own size in full screen, at 32 bits alone; in a
+            # window the sizes come from the table, and 640x480 is picked. sdl12-compat offers
+            # the usual sizes up to the screen's at every depth instead (docs/sdl12-compat.md):
+            # 640x480 is then the mode nearest the configured 320x200, the configured 8 bits
+            # are offered and kept, and the depths take a row of their own.
+            if xharness.UNDER_SDL12_COMPAT:
+                nearest_mode, depth_rows, saved_bpp = "640x480", 1, 8
+            else:
+                nearest_mode, depth_rows, saved_bpp = "1024x768", 0, 32
             self.open_from_menu(run, "Configure Display", "Configure Display", "Display Configuration")
             run.wait_text(" Screen mode ")
-            self.assertTrue(self.marked(run, "1024x768"))
-            self.assertIsNone(run.find_text("Color depth"))  # one depth under this server
+            self.assertTrue(self.marked(run, nearest_mode))
+            self.assertEqual(run.find_text("Color depth") is not None, depth_rows > 0)
             run.key("space")  # "Full screen" off
             run.wait_text(" Window size ")
             run.app.wait_screen(lambda s: self.marked(run, "320x240"), what="320x240 marked")
-            run.key("Down", "Down", "space")
+            run.key(*["Down"] * (2 + depth_rows), "space")
             run.app.wait_screen(lambda s: self.marked(run, "640x480"), what="640x480 marked")
             run.key("Escape")
             self.wait_closed(run, "Display Configuration")
@@ -107,10 +114,10 @@ class DeviceDialogs(unittest.TestCase):
             self.assertEqual(run.read_bytes(run.main_file()), with_values(
                 self.golden("default.cfg.golden"),
                 {"snd_sfxdevice": 1, "snd_musicdevice": 3, "music_volume": 9}))
-            # The depth follows the display's (32 bits here): 8 bits is not offered.
+            # The depth follows the display's (32 bits here) where 8 bits is not offered.
             self.assertEqual(run.read_bytes(run.extra_file()), with_values(
                 self.golden("qlx-brask.cfg.golden"),
-                {"fullscreen": 0, "screen_width": 640, "screen_height": 480, "screen_bpp": 32,
+                {"fullscreen": 0, "screen_width": 640, "screen_height": 480, "screen_bpp": saved_bpp,
                  "vanilla_demo_limit": 0}))
 
     def test_the_joystick_dialog_without_a_joystick(self):

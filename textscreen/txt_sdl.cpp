@@ -14,6 +14,8 @@
 
 #include "txt_changed_cells.h"
 #include "txt_keys.h"
+#include "txt_scale.h"
+#include "txt_scaled_glyphs.h"
 #include "txt_sdl_library.h"
 #include "txt_sdl_wait.h"
 
@@ -36,6 +38,9 @@ constexpr int kBlinkPeriod = 250;
 SDL_Surface* screen = nullptr;
 std::vector<unsigned char> screendata;
 const txt_font_t* font = &main_font;
+// Each font pixel is a scale x scale block of the window; scaled_glyphs draws when it is over 1.
+int scale = 1;
+txt_scaled_glyphs_t scaled_glyphs;
 
 // The cells as the window shows them (TXT_ShownCell), so that a full refresh redraws only the
 // cells that differ. Not valid after a restart or an exposure: the next refresh draws whole.
@@ -98,10 +103,10 @@ CellColors ColorsOf(unsigned a, bool blink_visible) {
 
 // The window's pixels of a rectangle of cells.
 SDL_Rect CellsToPixels(const txt_cell_rect_t& cells) {
-  return {static_cast<Sint16>(cells.x * static_cast<int>(font->w)),
-          static_cast<Sint16>(cells.y * static_cast<int>(font->h)),
-          static_cast<Uint16>(cells.w * static_cast<int>(font->w)),
-          static_cast<Uint16>(cells.h * static_cast<int>(font->h))};
+  const int cell_w = static_cast<int>(font->w) * scale;
+  const int cell_h = static_cast<int>(font->h) * scale;
+  return {static_cast<Sint16>(cells.x * cell_w), static_cast<Sint16>(cells.y * cell_h),
+          static_cast<Uint16>(cells.w * cell_w), static_cast<Uint16>(cells.h * cell_h)};
 }
 
 // Every glyph of the font in use with each pixel row spread to one byte per pixel (0xFF where
@@ -165,9 +170,24 @@ void RenderCells(int y, int x1, int x_end, const Pixels* glyphs, bool blink_visi
   }
 }
 
+void UpdateScaledCells(int y, int x1, int x_end, bool blink_visible) {
+  txt_cell_colors_t colors[TXT_SCREEN_W];
+  const unsigned char* cells = &screendata[(y * TXT_SCREEN_W + x1) * 2];
+  for (int i = 0; i < x_end - x1; ++i) {
+    const CellColors c = ColorsOf(cells[i * 2 + 1], blink_visible);
+    colors[i] = {static_cast<uint8_t>(c.fg), static_cast<uint8_t>(c.bg)};
+  }
+  const int pitch = screen->pitch;
+  uint8_t* out = static_cast<uint8_t*>(screen->pixels) +
+                 static_cast<ptrdiff_t>(y) * font->h * scale * pitch + x1 * font->w * scale;
+  scaled_glyphs.DrawRow(cells, colors, x_end - x1, out, pitch);
+}
+
 // Renders cells x1 .. x_end-1 of row y into the surface and notes them as shown.
 void UpdateCells(int y, int x1, int x_end, bool blink_visible) {
-  if (font->w == 8) {
+  if (scale > 1) {
+    UpdateScaledCells(y, x1, x_end, blink_visible);
+  } else if (font->w == 8) {
     RenderCells<uint64_t, 8, 16>(y, x1, x_end, wide_glyphs.data(), blink_visible);
   } else {
     RenderCells<uint32_t, 4, 8>(y, x1, x_end, narrow_glyphs.data(), blink_visible);
@@ -195,6 +215,18 @@ std::vector<txt_mode_size_t> ListFullscreenModes() {
 const txt_font_t* ChooseFont() {
   const std::vector<txt_mode_size_t> modes = ListFullscreenModes();
   return TXT_ChooseFontForModes(std::getenv("TEXTSCREEN_FONT"), modes);
+}
+
+// Asked before the window opens: afterwards SDL 1.2 reports the window's size as the desktop's.
+int ChooseScale() {
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  const txt_scale_choice_t choice =
+      TXT_ChooseScale(std::getenv("TEXTSCREEN_SCALE"), info != nullptr ? info->current_w : 0,
+                      info != nullptr ? info->current_h : 0);
+  if (choice.value_rejected) {
+    std::fputs("TEXTSCREEN_SCALE is not 1, 2, 3 or 4; ignored\n", stderr);
+  }
+  return choice.scale;
 }
 
 }  // namespace
@@ -233,7 +265,9 @@ int TXT_Init() {
     return 0;
   }
   font = ChooseFont();
-  screen = SDL_SetVideoMode(TXT_SCREEN_W * font->w, TXT_SCREEN_H * font->h, 8, 0);
+  scale = ChooseScale();
+  screen = SDL_SetVideoMode(TXT_SCREEN_W * static_cast<int>(font->w) * scale,
+                            TXT_SCREEN_H * static_cast<int>(font->h) * scale, 8, 0);
   if (screen == nullptr) {
     return 0;
   }
@@ -249,6 +283,9 @@ int TXT_Init() {
     frame_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
     shown_cells_valid = false;
     SpreadGlyphs();
+    if (scale > 1) {
+      scaled_glyphs.Build(*font, scale);
+    }
   } catch (const std::bad_alloc&) {
     screen = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -290,6 +327,10 @@ void TXT_UpdateScreenArea(int x, int y, int w, int h) {
   }
   SDL_Rect pixels = CellsToPixels({x1, y1, x_end - x1, y_end - y1});
   SDL_UpdateRects(screen, 1, &pixels);
+}
+
+int TXT_GetScreenScale() {
+  return scale;
 }
 
 void TXT_UpdateScreen() {
@@ -572,8 +613,8 @@ void TXT_GetMousePosition(int* x, int* y) {
   int px;
   int py;
   SDL_GetMouseState(&px, &py);
-  *x = static_cast<int>(static_cast<unsigned>(px) / font->w);
-  *y = static_cast<int>(static_cast<unsigned>(py) / font->h);
+  *x = static_cast<int>(static_cast<unsigned>(px) / (font->w * static_cast<unsigned>(scale)));
+  *y = static_cast<int>(static_cast<unsigned>(py) / (font->h * static_cast<unsigned>(scale)));
 }
 
 void TXT_GetKeyDescription(int key, char* buf) {

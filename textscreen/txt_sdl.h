@@ -83,7 +83,8 @@ const txt_font_t* TXT_ChooseFontForModes(const char* font_env,
 // Screen lifecycle and refresh
 
 // Opens the window and a zeroed buffer. 1 on success, 0 on failure. May be called again after
-// TXT_Shutdown.
+// TXT_Shutdown. The window is 80 x 25 cells of the font, scaled by the integer that
+// TEXTSCREEN_SCALE names or that suits the desktop (txt_scale.h).
 int TXT_Init();
 void TXT_Shutdown();
 
@@ -95,6 +96,9 @@ void TXT_UpdateScreenArea(int x, int y, int w, int h);
 void TXT_UpdateScreen();
 
 int TXT_ScreenHasBlinkingChars();
+
+// The scale the window was opened at: each font pixel is a k x k block of it.
+int TXT_GetScreenScale();
 
 // Waits up to timeout ms (0: without limit) until an event is queued, never taking it out of
 // the queue. While cells blink it returns just after the next 250 ms phase change.

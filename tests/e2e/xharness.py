@@ -286,6 +286,7 @@ class App:
         full_env = dict(os.environ)
         full_env.pop("SDL_VIDEODRIVER", None)
         full_env.pop("TEXTSCREEN_FONT", None)
+        full_env.pop("TEXTSCREEN_SCALE", None)
         full_env.update(xserver.env())
         if home is not None:
             full_env["HOME"] = home

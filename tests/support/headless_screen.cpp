@@ -48,6 +48,11 @@ void HeadlessScreen::SetUp() {
   } else {
     unsetenv("TEXTSCREEN_FONT");
   }
+  if (const char* scale = ScaleEnv()) {
+    setenv("TEXTSCREEN_SCALE", scale, 1);
+  } else {
+    unsetenv("TEXTSCREEN_SCALE");
+  }
   ASSERT_EQ(TXT_Init(), 1) << SDL_GetError();
   TXT_InitClipArea();
   DiscardEvents();
@@ -57,6 +62,7 @@ void HeadlessScreen::TearDown() {
   DiscardEvents();
   TXT_Shutdown();
   unsetenv("TEXTSCREEN_FONT");
+  unsetenv("TEXTSCREEN_SCALE");
 }
 
 std::string HeadlessScreen::Row(int y) {
@@ -142,8 +148,10 @@ SDL_Surface* HeadlessScreen::Surface() {
 }
 
 const txt_font_t& HeadlessScreen::Font() {
-  // The window is 80 x 25 cells of the font in use.
-  return Surface()->w == TXT_SCREEN_W * static_cast<int>(small_font.w) ? small_font : main_font;
+  // The window is 80 x 25 cells of the font in use, scaled.
+  return Surface()->w == TXT_SCREEN_W * static_cast<int>(small_font.w) * TXT_GetScreenScale()
+             ? small_font
+             : main_font;
 }
 
 ::testing::AssertionResult HeadlessScreen::CellShows(int x, int y, int ch, int fg, int bg) {

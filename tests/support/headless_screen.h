@@ -11,7 +11,8 @@
 //     EXPECT_EQ(ReadCodes(), (std::vector<int>{KEY_ENTER}));
 //   }
 //
-// A fixture that needs the 4 x 8 font overrides FontEnv() to answer "small".
+// A fixture that needs the 4 x 8 font overrides FontEnv() to answer "small"; one that needs a
+// scaled window overrides ScaleEnv().
 #pragma once
 
 #include <SDL.h>
@@ -36,6 +37,9 @@ class HeadlessScreen : public ::testing::Test {
 
   // The TEXTSCREEN_FONT value the screen opens with; none by default.
   virtual const char* FontEnv() const { return nullptr; }
+  // The TEXTSCREEN_SCALE value the screen opens with; none by default (the dummy driver
+  // reports no desktop size, so the scale is then 1).
+  virtual const char* ScaleEnv() const { return nullptr; }
 
   // The buffer. Row answers all 80 character bytes of row y; Text a part of a row.
   static std::string Row(int y);

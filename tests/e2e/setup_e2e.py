@@ -33,7 +33,7 @@ def parse_config(text):
 class SetupRun:
     """quelix-setup started on an X server with a HOME and a log folder of its own."""
 
-    def __init__(self, xserver, build_dir, args=(), env=None, iwads=()):
+    def __init__(self, xserver, build_dir, args=(), env=None, iwads=(), scale=1):
         self.tmp = tempfile.mkdtemp(prefix="quelix-e2e-")
         self.home = os.path.join(self.tmp, "home")
         os.mkdir(self.home)
@@ -53,10 +53,11 @@ class SetupRun:
         self.env = full_env
         self.xserver = xserver
         self.argv = [os.path.join(build_dir, "quelix-setup"), *args]
+        self.scale = scale  # the window's scale, for reading its cells (see xharness.App)
         self.app = None
 
     def start(self):
-        self.app = App(self.xserver, self.argv, env=self.env, home=self.home)
+        self.app = App(self.xserver, self.argv, env=self.env, home=self.home, scale=self.scale)
         self.app.wait_window(SETUP_CAPTION, timeout=20)
         return self
 
@@ -96,7 +97,7 @@ class SetupRun:
     # What the user sees.
     def rows(self, shot=None):
         shot = shot or self.app.screenshot()
-        return [shot.text(0, r, 80) for r in range(25)]
+        return [shot.text(0, r, shot.cols) for r in range(shot.rows)]
 
     def find_text(self, text, shot=None):
         """(col, row) of text on the screen, or None."""

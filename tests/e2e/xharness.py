@@ -29,6 +29,7 @@ belong to a program that loaded it. UNDER_SDL12_COMPAT tells the scripts which l
 import argparse
 import ctypes
 import ctypes.util
+import itertools
 import os
 import re
 import struct
@@ -192,9 +193,11 @@ def font_for_width(window_width):
 
 
 class Screenshot:
-    """An xwd capture of a window: pixels as (r, g, b) and the text cells they show."""
+    """An xwd capture of a window: pixels as (r, g, b) and the text cells they show. A window
+    drawn at scale k shows each font pixel as a k x k block; its cells are read from the top
+    left pixel of each block."""
 
-    def __init__(self, xwd):
+    def __init__(self, xwd, scale=1):
         fields = struct.unpack(">25I", xwd[:100])
         header_size, _, _, depth, width, height = fields[:6]
         byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
@@ -204,13 +207,27 @@ class Screenshot:
             raise ValueError(f"expected a 24-bit capture, got depth {depth}/{bits_per_pixel}")
         self.width, self.height = width, height
         data = xwd[header_size + ncolors * 12:]
-        fmt = "<" if byte_order == 0 else ">"
         self.pixels = []
-        shifts = [(m, (m & -m).bit_length() - 1) for m in (red_mask, green_mask, blue_mask)]
-        for y in range(height):
-            row = struct.unpack_from(f"{fmt}{width}I", data, y * bytes_per_line)
-            self.pixels.append([tuple((p & m) >> s for m, s in shifts) for p in row])
-        self.font = font_for_width(width)
+        masks = (red_mask, green_mask, blue_mask)
+        if masks == (0xFF0000, 0xFF00, 0xFF):
+            # Bytes B, G, R, unused (least significant first) or unused, R, G, B.
+            first = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+            for y in range(height):
+                row = data[y * bytes_per_line:y * bytes_per_line + 4 * width]
+                self.pixels.append(list(zip(*(row[i::4] for i in first))))
+        else:
+            fmt = "<" if byte_order == 0 else ">"
+            shifts = [(m, (m & -m).bit_length() - 1) for m in masks]
+            for y in range(height):
+                row = struct.unpack_from(f"{fmt}{width}I", data, y * bytes_per_line)
+                self.pixels.append([tuple((p & m) >> s for m, s in shifts) for p in row])
+        self.scale = scale
+        self._grid = self.pixels if scale == 1 else [row[::scale] for row in self.pixels[::scale]]
+        self.font = font_for_width(width // scale)
+        # The cells on the capture: all 80 x 25, unless the window reaches past the screen's
+        # edge, where X has no pixels to give.
+        self.cols = min(80, width // scale // self.font.w)
+        self.rows = min(25, height // scale // self.font.h)
 
     def pixel(self, x, y):
         return self.pixels[y][x]
@@ -221,7 +238,7 @@ class Screenshot:
         f = self.font
         for y in range(row * f.h, (row + 1) * f.h):
             for x in range(col * f.w, (col + 1) * f.w):
-                rgb = self.pixels[y][x]
+                rgb = self._grid[y][x]
                 counts[rgb] = counts.get(rgb, 0) + 1
         return [COLOR_OF.get(rgb, -1) for rgb, _ in sorted(counts.items(), key=lambda i: -i[1])]
 
@@ -240,7 +257,7 @@ class Screenshot:
             for y in range(row * f.h, (row + 1) * f.h):
                 bits = 0
                 for i in range(f.w):
-                    if self.pixels[y][col * f.w + i] == rgb:
+                    if self._grid[y][col * f.w + i] == rgb:
                         bits |= 0x80 >> i
                 glyph.append(bits)
             code = f.codes.get(tuple(glyph))
@@ -260,12 +277,12 @@ class Screenshot:
             bits = f.glyphs[code][r]
             for i in range(f.w):
                 want = PALETTE[fg] if bits & (0x80 >> i) else PALETTE[bg]
-                if self.pixels[row * f.h + r][col * f.w + i] != want:
+                if self._grid[row * f.h + r][col * f.w + i] != want:
                     return False
         return True
 
     def save_png(self, path):
-        raw = b"".join(b"\x00" + bytes(v for rgb in row for v in rgb) for row in self.pixels)
+        raw = b"".join(b"\x00" + bytes(itertools.chain.from_iterable(row)) for row in self.pixels)
 
         def chunk(kind, data):
             body = kind + data
@@ -281,8 +298,11 @@ class Screenshot:
 class App:
     """A program started on an XServer, with its standard output collected line by line."""
 
-    def __init__(self, xserver, argv, env=None, home=None, cwd=None):
+    def __init__(self, xserver, argv, env=None, home=None, cwd=None, scale=1):
+        """scale: the scale the window is drawn at (TEXTSCREEN_SCALE or the automatic one),
+        for reading its cells and clicking them."""
         self.x = xserver
+        self.scale = scale
         full_env = dict(os.environ)
         full_env.pop("SDL_VIDEODRIVER", None)
         full_env.pop("TEXTSCREEN_FONT", None)
@@ -368,11 +388,14 @@ class App:
         if loaded is None or os.path.dirname(loaded) != os.path.dirname(want):
             raise RuntimeError(f"the program runs on {loaded}, not on sdl12-compat ({want})")
 
-    def window_position(self):
-        """The window's top left corner on the screen."""
+    def window_geometry(self):
+        """(x, y, width, height): the window's top left corner on the screen and its size."""
         out = self.x.run("xdotool", "getwindowgeometry", str(self.wid)).decode()
-        m = re.search(r"Position: (-?\d+),(-?\d+)", out)
-        return int(m.group(1)), int(m.group(2))
+        m = re.search(r"Position: (-?\d+),(-?\d+).*Geometry: (\d+)x(\d+)", out, re.S)
+        return tuple(int(v) for v in m.groups())
+
+    def window_position(self):
+        return self.window_geometry()[:2]
 
     def _keep_pointer_at_the_corner_offset(self):
         """The system's SDL 1.2 opens its window at the screen's corner, sdl12-compat in its
@@ -409,8 +432,9 @@ class App:
         self.x.run("xdotool", "click", str(button))
 
     def click_cell(self, col, row, button=1):
-        f = self.screenshot().font
-        self.click(col * f.w + f.w // 2, row * f.h + f.h // 2, button)
+        """Clicks the middle pixel of a cell."""
+        f, k = self.screenshot().font, self.scale
+        self.click((col * f.w * 2 + f.w) * k // 2, (row * f.h * 2 + f.h) * k // 2, button)
 
     def close_window(self):
         """Asks the window to close as a window manager's close button does."""
@@ -450,7 +474,8 @@ class App:
 
     def screenshot(self):
         self._check_alive()
-        self.last_shot = Screenshot(self.x.run("xwd", "-silent", "-id", str(self.wid)))
+        self.last_shot = Screenshot(self.x.run("xwd", "-silent", "-id", str(self.wid)),
+                                    scale=self.scale)
         return self.last_shot
 
     def wait_screen(self, predicate, timeout=10, what="the screen"):

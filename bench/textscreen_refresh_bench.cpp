@@ -1,6 +1,7 @@
 // A full refresh of the text screen (every cell rendered into the 640 x 400 surface, under
 // SDL's dummy driver) against a plain memset of the same surface, the floor any software
-// renderer of those bytes is measured against. Prints the ratio of the two at the end.
+// renderer of those bytes is measured against; then the same pair for the window scaled by 2,
+// 3 and 4, in both fonts, the screen reopened at each scale. Prints the ratios at the end.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -49,11 +50,65 @@ void BM_MemsetSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetSurface);
 
+// The screen reopened, when it is not already, with a font ("normal" or "small") and a scale.
+void OpenScreen(const char* font, int scale) {
+  static std::string open_font = "normal";
+  static int open_scale = 1;
+  if (open_font == font && open_scale == scale) {
+    return;
+  }
+  TXT_Shutdown();
+  setenv("TEXTSCREEN_FONT", font, 1);
+  setenv("TEXTSCREEN_SCALE", std::to_string(scale).c_str(), 1);
+  if (!TXT_Init()) {
+    std::fprintf(stderr, "cannot open the text screen at scale %d\n", scale);
+    std::exit(1);
+  }
+  open_font = font;
+  open_scale = scale;
+}
+
+const char* FontOfArg(int64_t arg) {
+  return arg == 0 ? "normal" : "small";
+}
+
+// Arguments: the font (0 normal, 1 small) and the scale.
+void ScaledArgs(benchmark::internal::Benchmark* b) {
+  for (int font : {0, 1}) {
+    for (int scale : {2, 3, 4}) {
+      b->Args({font, scale});
+    }
+  }
+}
+
+int64_t SurfaceBytes() {
+  const SDL_Surface* surface = SDL_GetVideoSurface();
+  return static_cast<int64_t>(surface->pitch) * surface->h;
+}
+
+void BM_ScaledFullRefresh(benchmark::State& state) {
+  OpenScreen(FontOfArg(state.range(0)), static_cast<int>(state.range(1)));
+  FillWithText();
+  for (auto _ : state) {
+    TXT_UpdateScreen();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SurfaceBytes());
+}
+BENCHMARK(BM_ScaledFullRefresh)->Apply(ScaledArgs);
+
+void BM_ScaledMemsetSurface(benchmark::State& state) {
+  OpenScreen(FontOfArg(state.range(0)), static_cast<int>(state.range(1)));
+  BM_MemsetSurface(state);
+}
+BENCHMARK(BM_ScaledMemsetSurface)->Apply(ScaledArgs);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   unsetenv("TEXTSCREEN_FONT");
+  unsetenv("TEXTSCREEN_SCALE");
   if (!TXT_Init()) {
     std::fprintf(stderr, "cannot open the text screen\n");
     return 1;
@@ -65,6 +120,18 @@ int main(int argc, char** argv) {
   const double fill = reporter.ns_per_iteration["BM_MemsetSurface"];
   if (refresh > 0 && fill > 0) {
     std::printf("full refresh / memset of the surface: %.2f (goal: at most 5)\n", refresh / fill);
+  }
+  for (const char* font : {"normal", "small"}) {
+    for (int scale : {2, 3, 4}) {
+      const std::string args = std::string("/") + (font[0] == 'n' ? "0" : "1") + "/" +
+                               std::to_string(scale);
+      const double scaled = reporter.ns_per_iteration["BM_ScaledFullRefresh" + args];
+      const double scaled_fill = reporter.ns_per_iteration["BM_ScaledMemsetSurface" + args];
+      if (scaled > 0 && scaled_fill > 0) {
+        std::printf("%s font at scale %d: full refresh / memset of the surface: %.2f (goal: at "
+                    "most 5)\n", font, scale, scaled / scaled_fill);
+      }
+    }
   }
   benchmark::Shutdown();
   TXT_Shutdown();

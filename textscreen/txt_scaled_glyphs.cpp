@@ -9,24 +9,50 @@ namespace {
 static_assert(std::endian::native == std::endian::little);
 
 constexpr uint64_t kSpread = 0x0101010101010101ull;
+typedef uint64_t WordPair __attribute__((vector_size(16)));
 
+// Draws each pixel row of the text row once, into the first of its k rows of the surface, and
+// copies that row to the other k - 1: the copies, most of the bytes, run at memcpy's speed.
 template <uint32_t kCellBytes, uint32_t kGlyphRows, uint32_t kScale>
 void DrawScaledRow(const uint64_t* masks, const unsigned char* cells,
                    const txt_cell_colors_t* colors, int n, uint8_t* out, int pitch) {
   constexpr uint32_t kWords = (kCellBytes + 7) / 8;
-  for (int i = 0; i < n; ++i, out += kCellBytes) {
-    const uint64_t bg = colors[i].bg * kSpread;
-    const uint64_t fg_xor_bg = (colors[i].fg ^ colors[i].bg) * kSpread;
-    const uint64_t* glyph = masks + static_cast<size_t>(cells[i * 2]) * kGlyphRows * kWords;
-    uint8_t* row = out;
-    for (uint32_t r = 0; r < kGlyphRows; ++r, glyph += kWords) {
-      uint64_t pixels[kWords];
-      for (uint32_t j = 0; j < kWords; ++j) {
-        pixels[j] = bg ^ (fg_xor_bg & glyph[j]);
+  uint64_t bg[TXT_SCREEN_W];
+  uint64_t fg_xor_bg[TXT_SCREEN_W];
+  const uint64_t* glyphs[TXT_SCREEN_W];
+  for (int i = 0; i < n; ++i) {
+    bg[i] = colors[i].bg * kSpread;
+    fg_xor_bg[i] = (colors[i].fg ^ colors[i].bg) * kSpread;
+    glyphs[i] = masks + static_cast<size_t>(cells[i * 2]) * kGlyphRows * kWords;
+  }
+  const size_t line_bytes = static_cast<size_t>(n) * kCellBytes;
+  for (uint32_t r = 0; r < kGlyphRows; ++r) {
+    uint8_t* p = out;
+    int i = 0;
+    if constexpr (kCellBytes == 8) {
+      // Two cells of a word each make one 16-byte store.
+      for (; i + 1 < n; i += 2, p += 16) {
+        const WordPair pixels = {bg[i] ^ (fg_xor_bg[i] & glyphs[i][r]),
+                                 bg[i + 1] ^ (fg_xor_bg[i + 1] & glyphs[i + 1][r])};
+        std::memcpy(p, &pixels, 16);
       }
-      for (uint32_t s = 0; s < kScale; ++s, row += pitch) {
-        std::memcpy(row, pixels, kCellBytes);
+    }
+    for (; i < n; ++i, p += kCellBytes) {
+      const uint64_t* glyph = glyphs[i] + r * kWords;
+      // Whole words where a cell is: a wider store could straddle two cache lines.
+      for (uint32_t j = 0; j < kCellBytes / 8; ++j) {
+        const uint64_t pixels = bg[i] ^ (fg_xor_bg[i] & glyph[j]);
+        std::memcpy(p + j * 8, &pixels, 8);
       }
+      if constexpr (kCellBytes % 8 != 0) {
+        const auto pixels = static_cast<uint32_t>(bg[i] ^ (fg_xor_bg[i] & glyph[kWords - 1]));
+        std::memcpy(p + kCellBytes - 4, &pixels, 4);
+      }
+    }
+    const uint8_t* first = out;
+    out += pitch;
+    for (uint32_t s = 1; s < kScale; ++s, out += pitch) {
+      std::memcpy(out, first, line_bytes);
     }
   }
 }

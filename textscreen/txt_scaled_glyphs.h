@@ -1,7 +1,7 @@
 // Drawing cells at an integer scale k > 1: every pixel of a glyph becomes a k x k block of the
 // 8-bit surface. The glyphs of the font are spread once, each glyph row to its k * w bytes
 // (0xFF where the glyph is set), so that drawing one row of a cell is a few 64-bit logic
-// operations and k stores of the same bytes, one per surface row.
+// operations and stores; each surface row drawn is then copied to the k - 1 below it.
 #pragma once
 
 #include <cstdint>

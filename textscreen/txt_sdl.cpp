@@ -34,6 +34,8 @@ const txt_font_t small_font = {small_font_data, 4, 8};
 namespace {
 
 constexpr int kBlinkPeriod = 250;
+// How long sdl12-compat is given before a refresh it put off is shown by the next pump.
+constexpr int kDeferredFrameWait = 20;
 
 SDL_Surface* screen = nullptr;
 std::vector<unsigned char> screendata;
@@ -398,6 +400,14 @@ void TXT_Sleep(int timeout) {
   // The queue is looked at without pumping, and SDL pumps only after each wake-up: whatever
   // the server sends meanwhile, or Xlib already holds, ends the wait at once, and so does a
   // key repeat that falls due.
+  // sdl12-compat differs twice: it also reads the server while it shows a refresh, into a
+  // queue of SDL 2's that only a pump hands on, so it is pumped once first; and it may put
+  // off showing a refresh until a later pump, so the first wait ends soon.
+  const bool compat = TXT_LibraryIsSdl12Compat();
+  if (compat) {
+    SDL_PumpEvents();
+  }
+  bool first_wait = compat;
   for (;;) {
     const int64_t elapsed = static_cast<int64_t>(SDL_GetTicks() - start_time);
     if (!unlimited && elapsed >= timeout) {
@@ -412,6 +422,10 @@ void TXT_Sleep(int timeout) {
     if (repeat >= 0 && (wait < 0 || repeat < wait)) {
       wait = repeat;
     }
+    if (first_wait && (wait < 0 || wait > kDeferredFrameWait)) {
+      wait = kDeferredFrameWait;
+    }
+    first_wait = false;
     TXT_WaitOnDisplay(wait);
     // Reads what woke the wait, and makes any key repeat that is due.
     SDL_PumpEvents();

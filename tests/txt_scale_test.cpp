@@ -199,6 +199,39 @@ TEST(ScaledWindow, AnAreaRefreshRedrawsExactlyItsCellsBlocks) {
   }
 }
 
+TEST(ScaledWindow, AFullRefreshRedrawsOnlyTheBlocksOfTheCellsThatChanged) {
+  for (const FontAndScale& c : kEveryFontAndScale) {
+    if (c.k == 1) {
+      continue;
+    }
+    const std::string k = std::to_string(c.k);
+    SCOPED_TRACE(std::string(c.font) + " at " + k);
+    ScaledScreen screen(c.font, k.c_str());
+    ASSERT_TRUE(screen.opened());
+    const txt_font_t& font = FontNamed(c.font);
+    const int cw = static_cast<int>(font.w) * c.k;
+    const int ch = static_cast<int>(font.h) * c.k;
+    FillWithGlyphs();
+    TXT_UpdateScreen();
+    PaintSurface(TXT_COLOR_BRIGHT_MAGENTA);
+    unsigned char* cell = TXT_GetScreenData() + (12 * TXT_SCREEN_W + 41) * 2;
+    cell[0] = 'Q';
+    cell[1] = 0x4E;
+    TXT_UpdateScreen();
+    EXPECT_EQ(FirstWrongPixel(font, c.k, 41 * cw, 12 * ch, 42 * cw, 13 * ch), "");
+    const SDL_Surface* s = SDL_GetVideoSurface();
+    int redrawn_outside = 0;
+    for (int py = 0; py < s->h; ++py) {
+      const auto* row = static_cast<const uint8_t*>(s->pixels) + py * s->pitch;
+      for (int px = 0; px < s->w; ++px) {
+        const bool in = px >= 41 * cw && px < 42 * cw && py >= 12 * ch && py < 13 * ch;
+        redrawn_outside += !in && row[px] != TXT_COLOR_BRIGHT_MAGENTA;
+      }
+    }
+    EXPECT_EQ(redrawn_outside, 0);
+  }
+}
+
 TEST(ScaledWindow, BlinkingCellsFollowTheClockAtScale) {
   ScaledScreen screen("normal", "3");
   ASSERT_TRUE(screen.opened());

@@ -31,7 +31,8 @@ void FillWithText() {
 void BM_FullRefresh(benchmark::State& state) {
   FillWithText();
   for (auto _ : state) {
-    TXT_UpdateScreen();
+    // An area refresh draws every cell of it, changed or not.
+    TXT_UpdateScreenArea(0, 0, TXT_SCREEN_W, TXT_SCREEN_H);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 640 * 400);
@@ -90,7 +91,8 @@ void BM_ScaledFullRefresh(benchmark::State& state) {
   OpenScreen(FontOfArg(state.range(0)), static_cast<int>(state.range(1)));
   FillWithText();
   for (auto _ : state) {
-    TXT_UpdateScreen();
+    // An area refresh draws every cell of it, changed or not.
+    TXT_UpdateScreenArea(0, 0, TXT_SCREEN_W, TXT_SCREEN_H);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * SurfaceBytes());

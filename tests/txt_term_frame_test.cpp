@@ -125,6 +125,10 @@ class VtScreen {
 
 using Cells = std::array<unsigned char, TXT_SCREEN_BYTES>;
 
+// ANSI's number for each of the toolkit's colours 0-7 (blue, green, cyan, red, magenta, brown,
+// grey after black).
+constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // Whether the screen shows the cells: each character through the mapping, each colour as the
 // toolkit's colour (bright foregrounds as 90-97, or bold on eight colours), black explicit.
 ::testing::AssertionResult Shows(const VtScreen& vt, const Cells& cells, const txt_term_caps_t& caps,
@@ -136,9 +140,9 @@ using Cells = std::array<unsigned char, TXT_SCREEN_BYTES>;
       const VtScreen::Cell& got = vt.At(x, y);
       const bool blinks = attr & 0x80;
       const bool hidden = blinks && !caps.terminal_blinks && !glyphs_shown;
-      const int want_bg = TXT_AnsiColor((attr >> 4) & 7);
+      const int want_bg = kAnsiOf[(attr >> 4) & 7];
       const int want_fg = hidden ? want_bg
-                                 : (attr & 8 ? 8 : 0) + TXT_AnsiColor(attr & 7);
+                                 : (attr & 8 ? 8 : 0) + kAnsiOf[attr & 7];
       const txt_plain_glyph_t plain = TXT_CP437ToPlain(ch);
       const char32_t want_ch = hidden ? U' '
                                : caps.utf8        ? TXT_CP437ToUnicode(ch)

@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "txt_backend.h"
 #include "txt_changed_cells.h"
 #include "txt_keys.h"
 #include "txt_scale.h"
@@ -33,12 +34,12 @@ const txt_font_t small_font = {small_font_data, 4, 8};
 
 namespace {
 
-constexpr int kBlinkPeriod = 250;
+constexpr int kBlinkPeriod = TXT_BLINK_PERIOD_MS;
 // How long sdl12-compat is given before a refresh it put off is shown by the next pump.
 constexpr int kDeferredFrameWait = 20;
 
 SDL_Surface* screen = nullptr;
-std::vector<unsigned char> screendata;
+std::vector<unsigned char>& screendata = TXT_ScreenCells();
 const txt_font_t* font = &main_font;
 // Each font pixel is a scale x scale block of the window; scaled_glyphs draws when it is over 1.
 int scale = 1;
@@ -86,7 +87,7 @@ int LimitToRange(int value, int min, int max) {
 // A blinking cell shows its glyph while the 250 ms phase of the clock is odd and only its
 // background while it is even. A refresh reads the phase once, so all it draws agrees.
 bool BlinkVisibleNow() {
-  return (SDL_GetTicks() / kBlinkPeriod) % 2 == 1;
+  return TXT_BlinkGlyphsShown(SDL_GetTicks());
 }
 
 struct CellColors {
@@ -231,6 +232,26 @@ int ChooseScale() {
   return choice.scale;
 }
 
+// Opens SDL's video on a real display. A driver the user named is taken as it is; with none
+// named, SDL 1.2 would fall back to drawing the screen as text art (its aalib and caca
+// drivers) on the terminal it was started from, so only the drivers of real displays are
+// asked for, one after the other.
+bool OpenRealDisplay() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
+  }
+  for (const char* driver : {"x11", "fbcon"}) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
+    // The engine, started later, must not inherit the choice.
+    unsetenv("SDL_VIDEODRIVER");
+    if (opened) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 const txt_font_t* TXT_FontForName(const char* name) {
@@ -262,8 +283,10 @@ const txt_font_t* TXT_ChooseFontForModes(const char* font_env,
   return &small_font;
 }
 
-int TXT_Init() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+namespace {
+
+int SdlInit() {
+  if (!OpenRealDisplay()) {
     return 0;
   }
   font = ChooseFont();
@@ -299,7 +322,7 @@ int TXT_Init() {
   return 1;
 }
 
-void TXT_Shutdown() {
+void SdlShutdown() {
   TXT_CloseDisplayWait();
   screendata.clear();
   screendata.shrink_to_fit();
@@ -308,11 +331,7 @@ void TXT_Shutdown() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-unsigned char* TXT_GetScreenData() {
-  return screendata.empty() ? nullptr : screendata.data();
-}
-
-void TXT_UpdateScreenArea(int x, int y, int w, int h) {
+void SdlUpdateScreenArea(int x, int y, int w, int h) {
   const int x1 = LimitToRange(x, 0, TXT_SCREEN_W);
   const int y1 = LimitToRange(y, 0, TXT_SCREEN_H);
   const int x_end = LimitToRange(x + w, 0, TXT_SCREEN_W);
@@ -331,11 +350,7 @@ void TXT_UpdateScreenArea(int x, int y, int w, int h) {
   SDL_UpdateRects(screen, 1, &pixels);
 }
 
-int TXT_GetScreenScale() {
-  return scale;
-}
-
-void TXT_UpdateScreen() {
+void SdlUpdateScreen() {
   const bool blink_visible = BlinkVisibleNow();
   for (int i = 0; i < TXT_SCREEN_W * TXT_SCREEN_H; ++i) {
     frame_cells[i] = TXT_ShownCell(screendata[i * 2], screendata[i * 2 + 1], blink_visible);
@@ -359,16 +374,7 @@ void TXT_UpdateScreen() {
   SDL_UpdateRects(screen, static_cast<int>(changed_pixels.size()), changed_pixels.data());
 }
 
-int TXT_ScreenHasBlinkingChars() {
-  for (int i = 1; i < TXT_SCREEN_BYTES; i += 2) {
-    if (screendata[i] & 0x80) {
-      return 1;
-    }
-  }
-  return 0;
-}
-
-void TXT_Sleep(int timeout) {
+void SdlSleep(int timeout) {
   const bool on_display = TXT_CanWaitOnDisplay();
   bool unlimited = false;
   if (TXT_ScreenHasBlinkingChars()) {
@@ -432,20 +438,16 @@ void TXT_Sleep(int timeout) {
   }
 }
 
-void TXT_SetWindowTitle(const char* title) {
+void SdlSetWindowTitle(const char* title) {
   SDL_WM_SetCaption(title, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Input
 
-namespace {
-
 // Survives a restart of the screen, like the rest of the input state.
 int key_mapping = 1;
 int modifier_state[TXT_NUM_MODIFIERS] = {0, 0, 0};
-TxtSDLEventCallbackFunc event_callback = nullptr;
-void* event_callback_data = nullptr;
 int last_x = 0;
 int last_y = 0;
 
@@ -484,26 +486,6 @@ constexpr FixedKey kFixedKeys[] = {
     {SDLK_KP5, '5'},                 {SDLK_KP_DIVIDE, '/'},
     {SDLK_KP_MULTIPLY, '*'},         {SDLK_KP_PLUS, '+'},
     {SDLK_KP0, 0},                   {SDLK_KP_PERIOD, 0},
-};
-
-struct KeyName {
-  int code;
-  const char* name;
-};
-
-constexpr KeyName kKeyNames[] = {
-    {KEY_BACKSPACE, "BKSP"}, {KEY_TAB, "TAB"},        {KEY_ENTER, "ENTER"},
-    {KEY_ESCAPE, "ESC"},     {KEY_SPACE, "SPACE"},    {KEY_MINUS, "MINUS"},
-    {KEY_EQUALS, "EQUALS"},  {KEY_RCTRL, "CTRL"},     {KEY_LEFTARROW, "LEFT"},
-    {KEY_UPARROW, "UP"},     {KEY_RIGHTARROW, "RIGHT"}, {KEY_DOWNARROW, "DOWN"},
-    {KEY_RSHIFT, "SHIFT"},   {KEY_RALT, "ALT"},       {KEY_CAPSLOCK, "CAPS"},
-    {KEY_F1, "F1"},          {KEY_F2, "F2"},          {KEY_F3, "F3"},
-    {KEY_F4, "F4"},          {KEY_F5, "F5"},          {KEY_F6, "F6"},
-    {KEY_F7, "F7"},          {KEY_F8, "F8"},          {KEY_F9, "F9"},
-    {KEY_F10, "F10"},        {KEY_SCRLCK, "SCRLCK"},  {KEY_HOME, "HOME"},
-    {KEY_PGUP, "PGUP"},      {KEY_END, "END"},        {KEY_PGDN, "PGDN"},
-    {KEY_INS, "INS"},        {KEY_DEL, "DEL"},        {KEY_F11, "F11"},
-    {KEY_F12, "F12"},        {KEY_PAUSE, "PAUSE"},
 };
 
 int TranslateKey(const SDL_keysym& key) {
@@ -570,9 +552,7 @@ bool MouseHasMoved() {
   return false;
 }
 
-}  // namespace
-
-int TXT_GetChar() {
+int SdlGetChar() {
   // One pump per call: it reads everything the display has sent so far.
   SDL_PumpEvents();
   SDL_Event ev;
@@ -587,7 +567,7 @@ int TXT_GetChar() {
     } else if (ev.type == SDL_VIDEOEXPOSE) {
       shown_cells_valid = false;
     }
-    if (event_callback != nullptr && event_callback(&ev, event_callback_data) != 0) {
+    if (TXT_OfferEventToCallback(&ev)) {
       continue;
     }
     switch (ev.type) {
@@ -616,14 +596,11 @@ int TXT_GetChar() {
   return -1;
 }
 
-int TXT_GetModifierState(txt_modifier_t mod) {
-  if (mod < 0 || mod >= TXT_NUM_MODIFIERS) {
-    return 0;
-  }
+int SdlGetModifierState(txt_modifier_t mod) {
   return modifier_state[mod] > 0 ? 1 : 0;
 }
 
-void TXT_GetMousePosition(int* x, int* y) {
+void SdlGetMousePosition(int* x, int* y) {
   int px;
   int py;
   SDL_GetMouseState(&px, &py);
@@ -631,27 +608,31 @@ void TXT_GetMousePosition(int* x, int* y) {
   *y = static_cast<int>(static_cast<unsigned>(py) / (font->h * static_cast<unsigned>(scale)));
 }
 
-void TXT_GetKeyDescription(int key, char* buf) {
-  constexpr size_t kLongest = 14;  // "??" and a negative 32-bit number
-  for (const KeyName& named : kKeyNames) {
-    if (named.code == key) {
-      std::snprintf(buf, kLongest, "%s", named.name);
-      return;
-    }
-  }
-  if (key >= 32 && key <= 126) {
-    const int upper = (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
-    std::snprintf(buf, kLongest, "%c", upper);
-    return;
-  }
-  std::snprintf(buf, kLongest, "??%i", key);
-}
-
-void TXT_EnableKeyMapping(int enable) {
+void SdlEnableKeyMapping(int enable) {
   key_mapping = enable;
 }
 
-void TXT_SDL_SetEventCallback(TxtSDLEventCallbackFunc callback, void* user_data) {
-  event_callback = callback;
-  event_callback_data = user_data;
+// The window needs nothing around another program.
+void SdlHandOver() {}
+void SdlTakeBack() {}
+
+}  // namespace
+
+const txt_backend_t txt_sdl_backend = {
+    .init = SdlInit,
+    .shutdown = SdlShutdown,
+    .update_screen_area = SdlUpdateScreenArea,
+    .update_screen = SdlUpdateScreen,
+    .sleep = SdlSleep,
+    .set_window_title = SdlSetWindowTitle,
+    .get_char = SdlGetChar,
+    .get_modifier_state = SdlGetModifierState,
+    .get_mouse_position = SdlGetMousePosition,
+    .enable_key_mapping = SdlEnableKeyMapping,
+    .hand_over = SdlHandOver,
+    .take_back = SdlTakeBack,
+};
+
+int TXT_GetScreenScale() {
+  return scale;
 }

@@ -1,8 +1,9 @@
-// The emulated 80 x 25 colour text screen and its SDL 1.2 back end: the cell buffer, the two
-// built-in code page 437 fonts, the sixteen-colour palette, the refresh of cells onto the
-// window, the idle wait of the main loop, and the translation of SDL events into the
-// toolkit's input codes. This is the only module of the toolkit that talks to SDL; everything
-// else reaches the screen through the functions declared here.
+// The emulated 80 x 25 colour text screen: the cell buffer, the two built-in code page 437
+// fonts, the sixteen-colour palette, the refresh of cells onto the screen, the idle wait of the
+// main loop, and the toolkit's input codes. The screen is shown by one of two back ends, an SDL
+// 1.2 window (the default) or a plain terminal, chosen once when it first opens; everything
+// else in the toolkit reaches the screen through the functions declared here and never learns
+// which back end runs.
 #pragma once
 
 #include <cstdint>
@@ -82,11 +83,35 @@ const txt_font_t* TXT_ChooseFontForModes(const char* font_env,
 // ---------------------------------------------------------------------------------------------
 // Screen lifecycle and refresh
 
-// Opens the window and a zeroed buffer. 1 on success, 0 on failure. May be called again after
-// TXT_Shutdown. The window is 80 x 25 cells of the font, scaled by the integer that
-// TEXTSCREEN_SCALE names or that suits the desktop (txt_scale.h).
+// Opens the screen and a zeroed buffer. 1 on success, 0 on failure. May be called again after
+// TXT_Shutdown, and then keeps the back end of the first opening. The first opening takes the
+// back end TEXTSCREEN_BACKEND names ("sdl" or "terminal"); when it is unset, the window, or the
+// terminal if no window can be opened while standard input and output are both a terminal.
+// Any other value opens nothing. The window is 80 x 25 cells of the font, scaled by the integer
+// that TEXTSCREEN_SCALE names or that suits the desktop (txt_scale.h).
 int TXT_Init();
 void TXT_Shutdown();
+
+enum txt_backend_request_t : int32_t {
+  TXT_BACKEND_AUTOMATIC = 0,  // unset
+  TXT_BACKEND_SDL = 1,
+  TXT_BACKEND_TERMINAL = 2,
+  TXT_BACKEND_INVALID = 3,
+};
+
+// What a TEXTSCREEN_BACKEND value asks for (a null value: unset).
+txt_backend_request_t TXT_BackendRequest(const char* value);
+
+// 1 while the screen is shown in the terminal.
+int TXT_ScreenIsTerminal();
+// 1 when the screen went to the terminal because no window could be opened.
+int TXT_FellBackToTerminal();
+
+// Around a program that may use the terminal while the screen stays open (the engine): hand
+// the terminal over in its ordinary state, and take it back, repainted whole at the next
+// refresh. The window needs neither.
+void TXT_HandOverScreen();
+void TXT_TakeBackScreen();
 
 // The 4000-byte cell buffer; valid between TXT_Init and TXT_Shutdown.
 unsigned char* TXT_GetScreenData();

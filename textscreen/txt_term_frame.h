@@ -10,17 +10,7 @@
 #include <string>
 
 #include "txt_sdl.h"
-
-struct txt_term_caps_t {
-  // Colours the terminal has (terminfo "colors"): 16 or more gives bright foregrounds of their
-  // own (SGR 90-97); fewer draws them as bold (SGR 1) over the eight colours.
-  int colors = 16;
-  // Characters as UTF-8; without it, the VT100 line-drawing set and ASCII look-alikes.
-  bool utf8 = true;
-  // Blinking cells carry SGR 5 and the terminal blinks them; without it the program draws the
-  // blink phase itself (a hidden phase shows the background only).
-  bool terminal_blinks = true;
-};
+#include "txt_term_caps.h"
 
 class TermFrameWriter {
  public:

@@ -1,0 +1,464 @@
+// Terminal back end of the text screen: the 80 x 25 cells drawn at the top left of a plain
+// terminal, keys and mouse reports read from it. terminfo says what the terminal is and can
+// do (txt_term_caps); cells go out through the frame writer, one write() per refresh;
+// input goes through the input decoder.
+//
+// The terminal is always given back as it was found (modes, cursor, auto-wrap, alternate
+// screen, mouse reporting): at shutdown, at exit, before another program runs, on suspend, on
+// SIGHUP, SIGINT and SIGQUIT (which end the program without saving) and on the crash signals
+// (which then go on to their earlier handler or default action). SIGTERM asks the program to
+// quit as the window's close button does. SDL's dummy video driver runs beside it, so that the
+// setup program's own SDL calls stay harmless and joystick events still arrive.
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "txt_backend.h"
+#include "txt_keys.h"
+#include "txt_term_caps.h"
+#include "txt_term_frame.h"
+#include "txt_term_input.h"
+
+namespace {
+
+// Each mode its own sequence: some terminals ignore a combined one.
+constexpr char kTakeModes[] =
+    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr char kGiveBackModes[] =
+    "\x1b[0m\x1b(B\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+constexpr int kInFd = STDIN_FILENO;
+constexpr int kOutFd = STDOUT_FILENO;
+
+// Shared with the signal handlers.
+termios saved_modes;
+termios raw_modes;
+volatile sig_atomic_t modes_taken = 0;     // our modes are on the terminal now
+volatile sig_atomic_t terminal_wanted = 0; // the screen is open and not handed over
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t quit_asked = 0;
+int wake_pipe[2] = {-1, -1};
+
+struct HandledSignal {
+  int number;
+  void (*handler)(int);
+  struct sigaction previous;
+  bool installed;
+};
+
+void OnEnd(int sig);
+void OnStop(int sig);
+void OnContinue(int sig);
+void OnWake(int sig);
+
+HandledSignal handled[] = {
+    {SIGHUP, OnEnd, {}, false},   {SIGINT, OnEnd, {}, false},      {SIGQUIT, OnEnd, {}, false},
+    {SIGSEGV, OnEnd, {}, false},  {SIGBUS, OnEnd, {}, false},      {SIGFPE, OnEnd, {}, false},
+    {SIGILL, OnEnd, {}, false},   {SIGABRT, OnEnd, {}, false},     {SIGTSTP, OnStop, {}, false},
+    {SIGCONT, OnContinue, {}, false}, {SIGWINCH, OnWake, {}, false}, {SIGTERM, OnWake, {}, false},
+};
+
+void WriteAll(const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(kOutFd, data, size);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+// Both are async-signal-safe: they run from the handlers too.
+void GiveBackModes() {
+  if (!modes_taken) return;
+  WriteAll(kGiveBackModes, sizeof kGiveBackModes - 1);
+  tcsetattr(kInFd, TCSADRAIN, &saved_modes);
+  modes_taken = 0;
+}
+
+void TakeModes() {
+  tcsetattr(kInFd, TCSADRAIN, &raw_modes);
+  WriteAll(kTakeModes, sizeof kTakeModes - 1);
+  modes_taken = 1;
+}
+
+void Wake() {
+  if (wake_pipe[1] >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &byte, 1);
+  }
+}
+
+HandledSignal* Find(int sig) {
+  for (HandledSignal& s : handled) {
+    if (s.number == sig) return &s;
+  }
+  return nullptr;
+}
+
+void OnEnd(int sig) {
+  const int saved_errno = errno;
+  GiveBackModes();
+  // The earlier handler (or the default action) runs once this one returns: the signal is
+  // blocked until then. A fault raised by an instruction comes again and meets it.
+  if (HandledSignal* s = Find(sig)) {
+    sigaction(sig, &s->previous, nullptr);
+    s->installed = false;
+  }
+  raise(sig);
+  errno = saved_errno;
+}
+
+void OnStop(int sig) {
+  const int saved_errno = errno;
+  GiveBackModes();
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours;
+  sigaction(sig, &stop, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, sig);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(sig);  // stops here until SIGCONT
+  sigaction(sig, &ours, nullptr);
+  errno = saved_errno;
+}
+
+void OnContinue(int) {
+  const int saved_errno = errno;
+  if (terminal_wanted) {
+    TakeModes();
+    continued = 1;
+    Wake();
+  }
+  errno = saved_errno;
+}
+
+void OnWake(int sig) {
+  const int saved_errno = errno;
+  if (sig == SIGTERM) {
+    quit_asked = 1;
+  } else {
+    resized = 1;
+  }
+  Wake();
+  errno = saved_errno;
+}
+
+void InstallHandlers() {
+  for (HandledSignal& s : handled) {
+    struct sigaction action = {};
+    action.sa_handler = s.handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction previous;
+    sigaction(s.number, nullptr, &previous);
+    // A signal the program was told to ignore (nohup) stays ignored.
+    if (previous.sa_handler == SIG_IGN && s.handler != OnWake) continue;
+    sigaction(s.number, &action, &s.previous);
+    s.installed = true;
+  }
+}
+
+void RemoveHandlers() {
+  for (HandledSignal& s : handled) {
+    if (s.installed) {
+      sigaction(s.number, &s.previous, nullptr);
+      s.installed = false;
+    }
+  }
+}
+
+void GiveBackAtExit() {
+  terminal_wanted = 0;
+  GiveBackModes();
+}
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Terminal {
+  txt_term_caps_t caps;
+  TermFrameWriter writer{caps};
+  TermInputDecoder decoder;
+  int width = TXT_SCREEN_W;
+  int height = TXT_SCREEN_H;
+  bool size_message_shown = false;
+  bool input_closed = false;
+  bool sdl_video = false;
+  int mouse_x = 0;
+  int mouse_y = 0;
+  unsigned modifiers = 0;
+};
+
+std::optional<Terminal> terminal;
+int key_mapping = 1;
+bool exit_hook_installed = false;
+
+void ReadSize() {
+  winsize ws = {};
+  if (ioctl(kOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    terminal->width = ws.ws_col;
+    terminal->height = ws.ws_row;
+  }
+}
+
+bool TooSmall() {
+  return terminal->width < TXT_SCREEN_W || terminal->height < TXT_SCREEN_H;
+}
+
+void ShowSizeMessage() {
+  char text[200];
+  const int n = std::snprintf(text, sizeof text,
+                              "\x1b[0m\x1b(B\x1b[H\x1b[2J"
+                              "The setup screen needs a terminal of %d x %d."
+                              "\x1b[2;1HThis one is %d x %d: please make it larger.",
+                              TXT_SCREEN_W, TXT_SCREEN_H, terminal->width, terminal->height);
+  WriteAll(text, static_cast<size_t>(n));
+  terminal->size_message_shown = true;
+}
+
+void ReadInput() {
+  if (terminal->input_closed) return;
+  char buf[512];
+  for (;;) {
+    pollfd fd = {kInFd, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP))) return;
+    const ssize_t n = read(kInFd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      terminal->input_closed = true;
+      return;
+    }
+    terminal->decoder.Feed(std::string_view(buf, static_cast<size_t>(n)), NowMs());
+    if (static_cast<size_t>(n) < sizeof buf) return;
+  }
+}
+
+void DrainWakePipe() {
+  char buf[64];
+  while (read(wake_pipe[0], buf, sizeof buf) > 0) {
+  }
+}
+
+// True while joystick events have to be fetched by SDL: then the wait wakes now and then.
+bool JoystickNeedsPumping() {
+  if (!terminal->sdl_video || !SDL_WasInit(SDL_INIT_JOYSTICK)) return false;
+  if (SDL_JoystickEventState(SDL_QUERY) != SDL_ENABLE) return false;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickOpened(i)) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The operations
+
+int TermInit() {
+  if (!isatty(kInFd) || !isatty(kOutFd) || tcgetattr(kInFd, &saved_modes) != 0) {
+    return 0;
+  }
+  raw_modes = saved_modes;
+  raw_modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  // ISIG stays: Ctrl-C and Ctrl-Z keep their meaning.
+  raw_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  raw_modes.c_cc[VMIN] = 1;
+  raw_modes.c_cc[VTIME] = 0;
+
+  terminal.emplace();
+  terminal->caps = TXT_DetectTerminalCaps(kOutFd);
+  terminal->writer = TermFrameWriter(terminal->caps);
+  terminal->decoder = TermInputDecoder(TXT_EscapeDelayFromEnv(std::getenv("ESCDELAY")));
+  terminal->decoder.SetKeyMapping(key_mapping != 0);
+  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
+
+  // The handlers first: SDL leaves SIGINT and SIGTERM alone once they have one.
+  InstallHandlers();
+  terminal->sdl_video = SDL_VideoInit("dummy", 0) == 0;
+  if (!exit_hook_installed) {
+    std::atexit(GiveBackAtExit);
+    exit_hook_installed = true;
+  }
+  terminal_wanted = 1;
+  resized = 0;
+  continued = 0;
+  quit_asked = 0;
+  TakeModes();
+  ReadSize();
+  terminal->writer.RequestRepaint();
+  return 1;
+}
+
+void TermShutdown() {
+  if (!terminal) return;
+  terminal_wanted = 0;
+  GiveBackModes();
+  // What the terminal still sends (a mouse report on its way) must not reach the shell.
+  tcflush(kInFd, TCIFLUSH);
+  if (terminal->sdl_video) SDL_VideoQuit();
+  RemoveHandlers();
+  for (int& fd : wake_pipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  terminal.reset();
+}
+
+void TermUpdateScreen() {
+  if (!terminal || !modes_taken) return;
+  const std::vector<unsigned char>& cells = TXT_ScreenCells();
+  if (cells.empty()) return;
+  if (TooSmall()) {
+    if (!terminal->size_message_shown) ShowSizeMessage();
+    return;
+  }
+  if (terminal->size_message_shown) {
+    terminal->size_message_shown = false;
+    terminal->writer.RequestRepaint();
+  }
+  const std::string frame =
+      terminal->writer.Frame(cells.data(), TXT_BlinkGlyphsShown(static_cast<uint32_t>(NowMs())));
+  WriteAll(frame.data(), frame.size());
+}
+
+void TermUpdateScreenArea(int, int, int, int) {
+  // The writer compares every cell with what the terminal shows, so a part costs no more.
+  TermUpdateScreen();
+}
+
+void TermSleep(int timeout) {
+  if (!terminal || timeout < 0) return;
+  if (resized || continued || quit_asked) return;
+  if (terminal->sdl_video && SDL_PollEvent(nullptr)) return;
+  const int64_t now = NowMs();
+  int64_t wait = timeout > 0 ? timeout : -1;
+  auto limit = [&](int64_t ms) {
+    if (ms < 0) ms = 0;
+    if (wait < 0 || ms < wait) wait = ms;
+  };
+  const int64_t deadline = terminal->decoder.Deadline();
+  if (deadline >= 0) limit(deadline - now);
+  if (!terminal->caps.terminal_blinks && TXT_ScreenHasBlinkingChars()) {
+    limit(TXT_BLINK_PERIOD_MS - now % TXT_BLINK_PERIOD_MS + 1);
+  }
+  if (JoystickNeedsPumping()) limit(10);
+
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (!terminal->input_closed) fds[count++] = {kInFd, POLLIN, 0};
+  if (wake_pipe[0] >= 0) fds[count++] = {wake_pipe[0], POLLIN, 0};
+  poll(fds, count, static_cast<int>(wait));
+  if (wake_pipe[0] >= 0) DrainWakePipe();
+}
+
+void TermSetWindowTitle(const char*) {
+  // A terminal's title belongs to its user's shell; it is left alone.
+}
+
+int TermGetChar() {
+  if (!terminal) return -1;
+  SDL_Event event;
+  while (terminal->sdl_video && SDL_PollEvent(&event)) {
+    if (TXT_OfferEventToCallback(&event)) continue;
+    if (event.type == SDL_QUIT) return KEY_ESCAPE;
+  }
+  if (quit_asked) {
+    quit_asked = 0;
+    return KEY_ESCAPE;
+  }
+  if (resized || continued) {
+    resized = 0;
+    continued = 0;
+    ReadSize();
+    terminal->writer.RequestRepaint();
+    terminal->size_message_shown = false;
+    return 0;
+  }
+  ReadInput();
+  while (const std::optional<txt_term_event_t> input = terminal->decoder.Next(NowMs())) {
+    switch (input->kind) {
+      case txt_term_event_kind_t::key:
+        terminal->modifiers = input->modifiers;
+        return input->code;
+      case txt_term_event_kind_t::mouse_button:
+        terminal->modifiers = 0;
+        terminal->mouse_x = input->x;
+        terminal->mouse_y = input->y;
+        return input->code;
+      case txt_term_event_kind_t::mouse_move:
+        if (input->x != terminal->mouse_x || input->y != terminal->mouse_y) {
+          terminal->mouse_x = input->x;
+          terminal->mouse_y = input->y;
+          return 0;
+        }
+        break;
+    }
+  }
+  return -1;
+}
+
+int TermGetModifierState(txt_modifier_t mod) {
+  return terminal && (terminal->modifiers & (1u << mod)) ? 1 : 0;
+}
+
+void TermGetMousePosition(int* x, int* y) {
+  *x = terminal ? terminal->mouse_x : 0;
+  *y = terminal ? terminal->mouse_y : 0;
+}
+
+void TermEnableKeyMapping(int enable) {
+  key_mapping = enable;
+  if (terminal) terminal->decoder.SetKeyMapping(enable != 0);
+}
+
+void TermHandOver() {
+  if (!terminal) return;
+  terminal_wanted = 0;
+  GiveBackModes();
+}
+
+void TermTakeBack() {
+  if (!terminal) return;
+  terminal_wanted = 1;
+  TakeModes();
+  ReadSize();
+  terminal->writer.RequestRepaint();
+  terminal->size_message_shown = false;
+}
+
+}  // namespace
+
+const txt_backend_t txt_terminal_backend = {
+    .init = TermInit,
+    .shutdown = TermShutdown,
+    .update_screen_area = TermUpdateScreenArea,
+    .update_screen = TermUpdateScreen,
+    .sleep = TermSleep,
+    .set_window_title = TermSetWindowTitle,
+    .get_char = TermGetChar,
+    .get_modifier_state = TermGetModifierState,
+    .get_mouse_position = TermGetMousePosition,
+    .enable_key_mapping = TermEnableKeyMapping,
+    .hand_over = TermHandOver,
+    .take_back = TermTakeBack,
+};

@@ -119,7 +119,10 @@ void TestCallback(txt_widget_t*, void*) {
   AddCmdLineParameter(context.get(), "-testcontrols");
   AddCmdLineParameter(context.get(), "-config \"%s\"", main_file.c_str());
   AddCmdLineParameter(context.get(), "-extraconfig \"%s\"", extra_file.c_str());
+  // The engine gets the terminal in its ordinary state while it runs.
+  TXT_HandOverScreen();
   ExecuteBrask(std::move(context));
+  TXT_TakeBackScreen();
 
   TXT_CloseWindow(window);
   std::remove(main_file.c_str());

@@ -84,6 +84,7 @@ std::array<uint8_t, 128> IconMask(const uint8_t* rgb_data) {
 }
 
 void SetIcon() {
+  if (TXT_ScreenIsTerminal()) return;  // a terminal has no window to carry an icon
   std::array<uint8_t, 128> mask = IconMask(setup_icon_data);
   // SDL only reads the pixels; the surface wraps the constant data without copying it.
   SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(const_cast<uint8_t*>(setup_icon_data), setup_icon_w,
@@ -95,9 +96,19 @@ void SetIcon() {
 
 void InitTextscreen() {
   SetDisplayDriver();
+  if (TXT_BackendRequest(std::getenv("TEXTSCREEN_BACKEND")) == TXT_BACKEND_INVALID) {
+    std::fprintf(stderr, "TEXTSCREEN_BACKEND must be \"sdl\" or \"terminal\"\n");
+    std::exit(-1);
+  }
   if (!TXT_Init()) {
     std::fprintf(stderr, "Failed to initialize GUI\n");
     std::exit(-1);
+  }
+  if (TXT_FellBackToTerminal()) {
+    // Said on the terminal's ordinary screen, where it stays to be read after the program.
+    TXT_HandOverScreen();
+    std::fprintf(stderr, "No window could be opened: the setup screen is shown in this terminal\n");
+    TXT_TakeBackScreen();
   }
   TXT_SetDesktopTitle(kSetupTitle);
   SetIcon();

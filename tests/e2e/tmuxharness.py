@@ -27,16 +27,23 @@ from xharness import wait_until
 _counter = [0]
 
 # One cell of a pane as tmux reports it: the character and the colours in ANSI numbers
-# (0-15, or -1 for the terminal's default), bold and blink.
-Cell = namedtuple("Cell", "ch fg bg bold blink")
+# (0-15, or -1 for the terminal's default), bold, blink, and whether the character is from the
+# VT100 line-drawing set (then ch is the set's letter: q a horizontal line, x a vertical one).
+Cell = namedtuple("Cell", "ch fg bg bold blink line_set")
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
-def parse_styled_line(line, width):
-    """The cells of one line of `capture-pane -e -p` output, padded with default cells."""
+def parse_styled_lines(lines, width):
+    """The cells of the lines of `capture-pane -e -p` output, each padded to width with default
+    cells. tmux carries the colours over from one line to the next without repeating them."""
+    state = [-1, -1, False, False, False]
+    return [_parse_styled_line(line, width, state) for line in lines]
+
+
+def _parse_styled_line(line, width, state):
     cells = []
-    fg, bg, bold, blink = -1, -1, False, False
+    fg, bg, bold, blink, line_set = state
     i = 0
     while i < len(line):
         m = _SGR.match(line, i)
@@ -76,15 +83,20 @@ def parse_styled_line(line, width):
                 k += 1
             i = m.end()
             continue
+        if line[i] in "\x0e\x0f":  # shift out to the line-drawing set, and back in
+            line_set = line[i] == "\x0e"
+            i += 1
+            continue
         if line[i] == "\x1b":
             # Another escape (a character set change): skip it whole.
             m = re.match(r"\x1b(\([0B]|\[[0-9;?]*[A-Za-z])", line[i:])
             i += len(m.group(0)) if m else 1
             continue
-        cells.append(Cell(line[i], fg, bg, bold, blink))
+        cells.append(Cell(line[i], fg, bg, bold, blink, line_set))
         i += 1
+    state[:] = [fg, bg, bold, blink, line_set]
     while len(cells) < width:
-        cells.append(Cell(" ", -1, -1, False, False))
+        cells.append(Cell(" ", -1, -1, False, False, False))
     return cells[:width]
 
 
@@ -142,10 +154,10 @@ class Pane:
         return [line.ljust(self.width) for line in lines]
 
     def cells(self):
-        out = self._run("capture-pane", "-p", "-e", "-t", self.target).stdout
+        out = self._run("capture-pane", "-p", "-e", "-N", "-t", self.target).stdout
         lines = out.split("\n")[: self.height]
         lines += [""] * (self.height - len(lines))
-        return [parse_styled_line(line, self.width) for line in lines]
+        return parse_styled_lines(lines, self.width)
 
     def find_text(self, text):
         for r, row in enumerate(self.rows()):
@@ -155,8 +167,13 @@ class Pane:
         return None
 
     def wait_text(self, text, timeout=15):
-        return wait_until(lambda: self.find_text(text), timeout, "%r in the terminal" % text,
-                          interval=0.05)
+        def found():
+            where = self.find_text(text)
+            if where is None and not self.alive():
+                raise AssertionError("the program ended (status %s) without showing %r:\n%s" % (
+                    self.display("#{pane_dead_status}"), text, "\n".join(self.rows())))
+            return where
+        return wait_until(found, timeout, "%r in the terminal" % text, interval=0.05)
 
     def wait_gone(self, text, timeout=15):
         return wait_until(lambda: self.find_text(text) is None, timeout,

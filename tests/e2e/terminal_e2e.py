@@ -1,0 +1,129 @@
+"""End-to-end runs of the real quelix-setup in a terminal (tmux): the same HOME, stand-in engine
+and log folder as a window run (SetupRun), with keys, raw bytes and mouse reports sent through
+tmux, and the pane's cells read back as the toolkit's code page 437 codes and colours.
+
+    with Tmux() as tmux, TerminalRun(tmux, build_dir, term="tmux-256color") as run:
+        run.wait_text("Main Menu")
+        run.keys("Escape")
+        run.wait_text("Save settings?")
+        run.keys("Enter")
+        assert run.wait_exit() == 0
+"""
+import os
+
+from setup_e2e import SetupRun
+from tmuxharness import Pane  # noqa: F401  (re-exported for the scripts)
+
+# What each code page 437 byte looks like in a UTF-8 terminal, from Python's own codec (an
+# independent source) for 0x20-0xFF, and the font's pictures for the low codes.
+_LOW = ("\u0020\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b"
+        "\u263c\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190\u221f\u2194"
+        "\u25b2\u25bc")
+CP437_OF = {}
+for _code in range(0xFF, -1, -1):  # the lowest code wins for a character shown twice
+    if _code < 0x20:
+        _ch = _LOW[_code]
+    elif _code == 0x7F:
+        _ch = "\u2302"
+    else:
+        _ch = bytes([_code]).decode("cp437")
+    CP437_OF[_ch] = _code
+CP437_OF[" "] = 0x20
+
+# The code page 437 byte each letter of the VT100 line-drawing set stands for (the shades all
+# look alike there; the medium one is the desktop's).
+LINE_SET_CP437 = {"q": 0xC4, "x": 0xB3, "l": 0xDA, "k": 0xBF, "m": 0xC0, "j": 0xD9, "t": 0xC3,
+                  "u": 0xB4, "w": 0xC2, "v": 0xC1, "n": 0xC5, "a": 0xB1, "0": 0xDB}
+
+# The toolkit's colour number of each ANSI colour number (red and blue swap places).
+_PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def toolkit_color(ansi, bold=False, eight_colors=False):
+    """The toolkit's colour (0-15) of a colour as tmux reports it."""
+    if ansi < 0:
+        return -1  # the terminal's own default: never what the program asks for
+    bright = ansi >= 8 or (eight_colors and bold)
+    return _PC_OF_ANSI[ansi & 7] + (8 if bright else 0)
+
+
+def cell_meaning(cell, eight_colors=False):
+    """(code, fg, bg) a terminal cell shows, in the toolkit's terms."""
+    code = LINE_SET_CP437.get(cell.ch, -1) if cell.line_set else CP437_OF.get(cell.ch, -1)
+    return (code, toolkit_color(cell.fg, cell.bold, eight_colors),
+            toolkit_color(cell.bg))
+
+
+class TerminalRun(SetupRun):
+    """quelix-setup in a tmux pane, with TEXTSCREEN_BACKEND=terminal unless env says otherwise."""
+
+    def __init__(self, tmux, build_dir, args=(), env=None, iwads=(), term="tmux-256color",
+                 lang="C.UTF-8", width=80, height=25):
+        base = {"TEXTSCREEN_BACKEND": "terminal", "TERM": term, "LANG": lang,
+                "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+        base.update(env or {})
+        super().__init__(None, build_dir, args=args, env=base, iwads=iwads)
+        self.argv[0] = os.path.abspath(self.argv[0])
+        self.tmux = tmux
+        self.width, self.height = width, height
+        self.pane = None
+
+    def start(self):
+        env = dict(self.env, HOME=self.home)
+        self.pane = self.tmux.start(self.argv, env, width=self.width, height=self.height,
+                                    cwd=self.tmp)
+        return self
+
+    def stop(self):
+        if self.pane is not None and self.pane.alive():
+            try:
+                os.kill(self.pane.pid, 9)
+            except ProcessLookupError:
+                pass
+        super().stop()
+
+    def failure_screenshot(self):
+        if self.pane is not None:
+            print("terminal at the failure:\n" + "\n".join(self.pane.rows()))
+
+    # What the user does.
+    def keys(self, *names):
+        self.pane.keys(*names)
+
+    def key(self, *names):
+        self.pane.keys(*names)
+
+    def type(self, text):
+        self.pane.type(text)
+
+    def send_bytes(self, data):
+        self.pane.send_bytes(data)
+
+    def click_cell(self, col, row, button=0, protocol="sgr"):
+        """A press and a release of a terminal mouse button (0 left, 1 middle, 2 right) on a
+        cell, as the terminal reports it in the SGR or the X10 form."""
+        if protocol == "sgr":
+            self.send_bytes(b"\x1b[<%d;%d;%dM\x1b[<%d;%d;%dm" % (button, col + 1, row + 1,
+                                                                button, col + 1, row + 1))
+        else:
+            self.send_bytes(b"\x1b[M" + bytes([32 + button, 33 + col, 33 + row]) +
+                            b"\x1b[M" + bytes([32 + 3, 33 + col, 33 + row]))
+
+    def wheel(self, col, row, down=True):
+        self.send_bytes(b"\x1b[<%d;%d;%dM" % (65 if down else 64, col + 1, row + 1))
+
+    # What the user sees.
+    def rows(self, shot=None):
+        return self.pane.rows()
+
+    def find_text(self, text, shot=None):
+        return self.pane.find_text(text)
+
+    def wait_text(self, text, timeout=15):
+        return self.pane.wait_text(text, timeout)
+
+    def wait_gone(self, text, timeout=15):
+        return self.pane.wait_gone(text, timeout)
+
+    def wait_exit(self, timeout=20):
+        return self.pane.wait_exit(timeout)

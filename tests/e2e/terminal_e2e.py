@@ -62,6 +62,7 @@ class TerminalRun(SetupRun):
         base = {"TEXTSCREEN_BACKEND": "terminal", "TERM": term, "LANG": lang,
                 "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
         base.update(env or {})
+        base = {k: v for k, v in base.items() if v is not None}  # None: left out
         super().__init__(None, build_dir, args=args, env=base, iwads=iwads)
         self.argv[0] = os.path.abspath(self.argv[0])
         self.tmux = tmux
@@ -78,7 +79,7 @@ class TerminalRun(SetupRun):
         if self.pane is not None and self.pane.alive():
             try:
                 os.kill(self.pane.pid, 9)
-            except ProcessLookupError:
+            except (ProcessLookupError, TimeoutError):
                 pass
         super().stop()
 

@@ -8,9 +8,9 @@
         cells = pane.cells()                  # 25 rows of Cell(ch, fg, bg, bold, blink)
         status = pane.wait_exit()
 
-Each Tmux runs its own server (`tmux -L NAME -f /dev/null`) with no status line, no Escape
-delay of its own, and panes that stay after their program ends (so that its exit status and
-its last screen can be read). The program runs in a pane of exactly the size asked for, with
+Each Tmux runs its own server (`tmux -L NAME -f /dev/null`) with no status line and no Escape
+delay of its own. A pane stays after its program ends, with what the program left on it (the
+terminal's modes included), and the exit status is kept. The program runs in a pane of exactly the size asked for, with
 exactly the environment given (nothing is inherited). The server is ended by its process id on
 leaving. Waiting is always for a condition, with a time limit.
 """
@@ -19,6 +19,7 @@ import re
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 from collections import namedtuple
 
@@ -103,11 +104,12 @@ def _parse_styled_line(line, width, state):
 class Pane:
     """The program's pane in a Tmux server."""
 
-    def __init__(self, tmux, target, width, height):
+    def __init__(self, tmux, target, width, height, status_path):
         self.tmux = tmux
         self.target = target
         self.width = width
         self.height = height
+        self.status_path = status_path
 
     def _run(self, *args, check=True):
         return self.tmux.run(*args, check=check)
@@ -117,10 +119,18 @@ class Pane:
 
     @property
     def pid(self):
-        return int(self.display("#{pane_pid}"))
+        """The program's process id (a child of the pane's shell)."""
+        shell = int(self.display("#{pane_pid}"))
+        def child():
+            try:
+                with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
+                    return [int(p) for p in f.read().split()]
+            except OSError:
+                return []
+        return wait_until(child, 10, "the program's process")[0]
 
     def alive(self):
-        return self.display("#{pane_dead}") != "1"
+        return not os.path.exists(self.status_path)
 
     def modes(self):
         """Alternate screen, any mouse reporting, visible cursor: '001' is a terminal restored."""
@@ -170,8 +180,8 @@ class Pane:
         def found():
             where = self.find_text(text)
             if where is None and not self.alive():
-                raise AssertionError("the program ended (status %s) without showing %r:\n%s" % (
-                    self.display("#{pane_dead_status}"), text, "\n".join(self.rows())))
+                raise AssertionError("the program ended without showing %r:\n%s" % (
+                    text, "\n".join(self.rows())))
             return where
         return wait_until(found, timeout, "%r in the terminal" % text, interval=0.05)
 
@@ -182,10 +192,8 @@ class Pane:
     def wait_exit(self, timeout=20):
         """Waits for the program to end and answers its exit status (128 + n after signal n)."""
         wait_until(lambda: not self.alive(), timeout, "the program to end", interval=0.05)
-        status = self.display("#{pane_dead_status}")
-        if status == "":
-            return 128 + int(self.display("#{pane_dead_signal}"))
-        return int(status)
+        with open(self.status_path) as f:
+            return int(f.read())
 
     # The bytes the program writes.
     def start_log(self, path):
@@ -206,9 +214,10 @@ class Tmux:
             raise RuntimeError("tmux is not installed")
         self.server_pid = None
         self._panes = 0
+        self.folder = tempfile.mkdtemp(prefix="quelix-tmux-")
 
     def run(self, *args, check=True):
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8", "TERM": "xterm",
                "TMUX_TMPDIR": os.environ.get("TMUX_TMPDIR", "/tmp")}
         return subprocess.run([self.tmux, "-u", "-L", self.socket, "-f", "/dev/null", *args],
                               env=env, capture_output=True, text=True, check=check, timeout=20)
@@ -220,19 +229,23 @@ class Tmux:
         self.server_pid = int(self.run("display-message", "-p", "-t", "keep", "#{pid}").stdout)
         self.run("set-option", "-s", "escape-time", "0")
         self.run("set-option", "-g", "status", "off")
-        self.run("set-option", "-g", "remain-on-exit", "on")
         return self
 
     def start(self, argv, env, width=80, height=25, cwd=None):
         """Runs argv in a new pane of width x height with exactly the environment env."""
         self._panes += 1
         name = "app%d" % self._panes
-        command = ["env", "-i"] + ["%s=%s" % kv for kv in sorted(env.items())] + list(argv)
+        status = os.path.join(self.folder, name + ".status")
+        # A small shell stays in the pane after the program, so that the pane still shows what
+        # the program left behind (the modes included) and the exit status can be read.
+        script = '"$@"; echo $? > "$0.tmp" && mv "$0.tmp" "$0"; exec sleep 100000'
+        command = ["sh", "-c", script, status, "env", "-i"]
+        command += ["%s=%s" % kv for kv in sorted(env.items())] + list(argv)
         args = ["new-session", "-d", "-s", name, "-x", str(width), "-y", str(height)]
         if cwd:
             args += ["-c", cwd]
         self.run(*args, *command)
-        return Pane(self, name + ":0.0", width, height)
+        return Pane(self, name + ":0.0", width, height, status)
 
     def stop(self):
         if self.server_pid is None:
@@ -248,6 +261,7 @@ class Tmux:
         else:
             os.kill(self.server_pid, signal.SIGKILL)
         self.server_pid = None
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):
         return self.start_server()

@@ -1,0 +1,201 @@
+"""End-to-end: using quelix-setup in a terminal (tmux). Dialogs and bindings from the keyboard,
+clicks in both mouse protocols, the wheel, Home and End whatever TERM says, the same files as
+the window writes, launches that hand the terminal over, the terminal restored after signals,
+and how the back end is chosen."""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import xharness
+from terminal_e2e import TerminalRun
+from tmuxharness import Tmux
+from xharness import wait_until
+
+ARGS = None
+
+CHEAT = ["F2", "F2", "F3", "F3", "Home", "End", "Home", "End", "z", "x", "Tab"]
+
+
+class TerminalSession(unittest.TestCase):
+    def setUp(self):
+        self.tmux = Tmux().start_server()
+        self.addCleanup(self.tmux.stop)
+
+    def run_setup(self, **kwargs):
+        run = TerminalRun(self.tmux, ARGS.build_dir, **kwargs)
+        self.addCleanup(run.stop)
+        run.start()
+        return run
+
+    def golden(self, name):
+        with open(os.path.join(ARGS.data_dir, name), "rb") as f:
+            return f.read()
+
+    def quit_saving(self, run):
+        run.keys("Escape")
+        run.wait_text("Save settings?")
+        run.keys("Enter")  # "Yes" is selected first
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.pane.modes(), "001")
+
+    def test_quitting_with_yes_writes_the_files_the_window_writes(self):
+        run = self.run_setup()
+        run.wait_text("Main Menu")
+        self.quit_saving(run)
+        self.assertEqual(run.read_bytes(run.main_file()), self.golden("default.cfg.golden"))
+        self.assertEqual(run.read_bytes(run.extra_file()), self.golden("qlx-brask.cfg.golden"))
+
+    def test_a_dialog_and_a_binding_from_the_keyboard(self):
+        run = self.run_setup()
+        run.wait_text("Main Menu")
+        run.keys("Down", "Down", "Enter")
+        run.wait_text("Keyboard configuration")
+        # "Move Forward" is selected first: Enter opens its prompt, a key binds it.
+        run.keys("Enter")
+        run.wait_text("Press the new key...")
+        run.type("w")
+        run.wait_gone("Press the new key...")
+        col, row = run.find_text("Move Forward")
+        self.assertEqual(run.rows()[row][col + 15:col + 17], "W ")
+        # Escape in a prompt binds nothing; Escape closes the dialog within the delay.
+        run.keys("Down", "Enter")
+        run.wait_text("Press the new key...")
+        run.keys("Escape")
+        run.wait_gone("Press the new key...")
+        run.keys("Escape")
+        run.wait_gone("Keyboard configuration")
+        self.quit_saving(run)
+        expected = self.golden("default.cfg.golden").decode()
+        line = "%-30s" % "key_up"
+        self.assertIn("\n%s72\n" % line, expected)
+        expected = expected.replace("\n%s72\n" % line, "\n%s17\n" % line)
+        self.assertEqual(run.read_bytes(run.main_file()).decode(), expected)
+
+    def test_clicks_in_both_mouse_protocols_and_the_wheel(self):
+        run = self.run_setup()
+        run.wait_text("Main Menu")
+        for protocol, entry, title in [("sgr", "Configure Mouse", "Mouse configuration"),
+                                       ("x10", "Configure Sound", "Sound configuration")]:
+            with self.subTest(protocol):
+                col, row = run.find_text(entry)
+                run.click_cell(col + 3, row, protocol=protocol)
+                run.wait_text(title)
+                run.keys("Escape")
+                run.wait_gone(title)
+
+        col, row = run.find_text("Configure Keyboard")
+        run.click_cell(col, row)
+        run.wait_text("Keyboard configuration")
+        col, row = run.find_text("Other keys...")
+        run.click_cell(col + 2, row, protocol="x10")
+        run.wait_text("- Weapons -")
+        top = run.find_text("Weapon 1")
+        run.wheel(top[0], top[1])
+        run.wheel(top[0], top[1])
+        run.wait_text("- Menu navigation -")
+        self.assertIsNone(run.find_text("- Weapons -"))
+        run.wheel(top[0], top[1], down=False)
+        run.wheel(top[0], top[1], down=False)
+        run.wait_text("- Weapons -")
+
+    def test_home_and_end_whatever_term_says(self):
+        for term in ("tmux-256color", "xterm-256color"):
+            with self.subTest(term):
+                run = self.run_setup(term=term)
+                run.wait_text("Main Menu")
+                run.keys(*CHEAT)  # the hidden preset sequence holds Home and End twice
+                run.wait_text("\u263a")
+                run.keys("Escape")
+                run.wait_gone("\u263a")
+                self.quit_saving(run)
+                saved = run.read_config(run.main_file())
+                self.assertEqual(saved["key_up"], "17")  # 'w' from the preset
+
+    def test_a_launch_hands_the_terminal_to_the_engine(self):
+        run = self.run_setup(args=["-nomonsters"])
+        run.wait_text("Main Menu")
+        col, row = run.find_text("Save parameters and launch BRASK")
+        run.click_cell(col + 1, row)
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.pane.modes(), "001")
+        # The stand-in printed its arguments on the terminal's ordinary screen.
+        self.assertIsNotNone(run.find_text("-nomonsters"))
+        self.assertEqual(run.log(), "-nomonsters\n")
+
+    def test_a_test_run_gives_the_terminal_back_and_repaints(self):
+        run = self.run_setup()
+        run.wait_text("Main Menu")
+        run.keys("Down", "Down", "Enter")
+        run.wait_text("Keyboard configuration")
+        run.keys("t")
+        wait_until(lambda: run.log().startswith("-testcontrols\n"), 15, "the Test run")
+        run.wait_text("Keyboard configuration")
+        run.wait_text("Move Forward")
+        # The screen taken back: the alternate screen, mouse reporting, no cursor.
+        self.assertEqual(run.pane.modes(), "110")
+        run.keys("Escape")
+        run.wait_gone("Keyboard configuration")
+        run.keys("Escape")
+        run.wait_text("Save settings?")
+        run.keys("Down", "Enter")  # "No"
+        self.assertEqual(run.wait_exit(), 0)
+        # What the engine printed stayed on the ordinary screen.
+        self.assertIsNotNone(run.find_text("-testcontrols"))
+        self.assertEqual(os.listdir(run.config_dir()), [])
+
+    def test_signals_restore_the_terminal(self):
+        cases = [("SIGHUP", signal.SIGHUP), ("SIGINT", signal.SIGINT),
+                 ("SIGSEGV", signal.SIGSEGV), ("SIGABRT", signal.SIGABRT)]
+        for name, signum in cases:
+            with self.subTest(name):
+                run = self.run_setup()
+                run.wait_text("Main Menu")
+                run.keys("Down", "Enter")  # the state is changed, not saved
+                run.wait_text("Joystick")
+                self.assertEqual(run.pane.modes()[0], "1")
+                run.pane.signal(signum)
+                self.assertEqual(run.wait_exit(), 128 + signum)
+                self.assertEqual(run.pane.modes(), "001")
+                self.assertEqual(os.listdir(run.config_dir()), [])
+
+    def test_sigterm_asks_to_quit_as_the_window_close_does(self):
+        run = self.run_setup()
+        run.wait_text("Main Menu")
+        run.pane.signal(signal.SIGTERM)
+        run.wait_text("Save settings?")
+        self.quit_saving(run)
+
+    def test_without_a_display_the_terminal_is_used_and_said_so(self):
+        run = self.run_setup(env={"TEXTSCREEN_BACKEND": None})
+        run.wait_text("Main Menu")
+        self.quit_saving(run)
+        self.assertIsNotNone(run.find_text("No window could be opened"))
+
+    def test_the_back_end_choice_outside_a_terminal(self):
+        home = tempfile.mkdtemp(prefix="quelix-e2e-")
+        program = os.path.join(ARGS.build_dir, "quelix-setup")
+        base = {"HOME": home, "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+        cases = [
+            ("unknown value", {"TEXTSCREEN_BACKEND": "curses"},
+             "TEXTSCREEN_BACKEND must be \"sdl\" or \"terminal\"\n"),
+            ("empty value", {"TEXTSCREEN_BACKEND": ""},
+             "TEXTSCREEN_BACKEND must be \"sdl\" or \"terminal\"\n"),
+            # No display and no terminal: no text-art driver either.
+            ("no display", {}, "Failed to initialize GUI\n"),
+            ("terminal asked for, none there", {"TEXTSCREEN_BACKEND": "terminal"},
+             "Failed to initialize GUI\n"),
+        ]
+        for name, env, message in cases:
+            with self.subTest(name):
+                result = subprocess.run([program], env=dict(base, **env), stdin=subprocess.DEVNULL,
+                                        capture_output=True, timeout=30)
+                self.assertEqual(result.returncode, 255)
+                self.assertEqual(result.stderr.decode(), message)
+                self.assertEqual(result.stdout, b"")
+
+
+if __name__ == "__main__":
+    xharness.test_main(sys.modules[__name__])

@@ -143,7 +143,7 @@ class TerminalSession(unittest.TestCase):
         run.keys("Down", "Enter")  # "No"
         self.assertEqual(run.wait_exit(), 0)
         # What the engine printed stayed on the ordinary screen.
-        self.assertIsNotNone(run.find_text("-testcontrols"))
+        self.assertIn("-testcontrols", run.pane.history().splitlines())
         self.assertEqual(os.listdir(run.config_dir()), [])
 
     def test_signals_restore_the_terminal(self):

@@ -163,6 +163,10 @@ class Pane:
         lines += [""] * (self.height - len(lines))
         return [line.ljust(self.width) for line in lines]
 
+    def history(self):
+        """Everything the ordinary screen holds, the lines scrolled off the top included."""
+        return self._run("capture-pane", "-p", "-S", "-", "-t", self.target).stdout
+
     def cells(self):
         out = self._run("capture-pane", "-p", "-e", "-N", "-t", self.target).stdout
         lines = out.split("\n")[: self.height]

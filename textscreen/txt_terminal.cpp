@@ -137,11 +137,18 @@ void OnStop(int sig) {
   sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   raise(sig);  // stops here until SIGCONT
   sigaction(sig, &ours, nullptr);
+  // An orphaned process group is not stopped at all; either way the screen comes back.
+  if (terminal_wanted && !modes_taken) {
+    TakeModes();
+    continued = 1;
+    Wake();
+  }
   errno = saved_errno;
 }
 
 void OnContinue(int) {
   const int saved_errno = errno;
+  // After a stop the terminal may have been set up anew by the shell: take it again.
   if (terminal_wanted) {
     TakeModes();
     continued = 1;

@@ -154,12 +154,37 @@ class TerminalSession(unittest.TestCase):
                 run = self.run_setup()
                 run.wait_text("Main Menu")
                 run.keys("Down", "Enter")  # the state is changed, not saved
-                run.wait_text("Joystick")
+                run.wait_text("Joystick configuration")
                 self.assertEqual(run.pane.modes()[0], "1")
                 run.pane.signal(signum)
                 self.assertEqual(run.wait_exit(), 128 + signum)
                 self.assertEqual(run.pane.modes(), "001")
                 self.assertEqual(os.listdir(run.config_dir()), [])
+
+    def test_a_suspend_gives_the_terminal_back_and_a_resume_repaints(self):
+        # An interactive shell with job control, as a user has: Ctrl-Z, then fg.
+        shell = self.tmux.start(["bash", "--norc", "--noprofile", "-i"],
+                                {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ",
+                                 "TERM": "tmux-256color", "LANG": "C.UTF-8",
+                                 "HOME": tempfile.mkdtemp(prefix="quelix-e2e-")})
+        shell.wait_text("$")
+        shell.type("TEXTSCREEN_BACKEND=terminal %s" % os.path.abspath(
+            os.path.join(ARGS.build_dir, "quelix-setup")))
+        shell.keys("Enter")
+        shell.wait_text("Main Menu")
+        shell.keys("Down")
+        shell.keys("C-z")
+        shell.wait_text("Stopped")
+        self.assertEqual(shell.modes(), "001")
+        shell.type("fg")
+        shell.keys("Enter")
+        shell.wait_text("Main Menu")
+        self.assertEqual(shell.modes(), "110")
+        shell.keys("Enter")  # the selection moved before the stop: the joystick dialog
+        shell.wait_text("Joystick configuration")
+        shell.keys("C-c")
+        wait_until(lambda: shell.modes() == "001", 10, "the terminal restored")
+        shell.wait_gone("Joystick configuration")
 
     def test_sigterm_asks_to_quit_as_the_window_close_does(self):
         run = self.run_setup()

@@ -74,6 +74,21 @@ class TerminalSession(unittest.TestCase):
         expected = expected.replace("\n%s72\n" % line, "\n%s17\n" % line)
         self.assertEqual(run.read_bytes(run.main_file()).decode(), expected)
 
+    def test_key_sequences_leave_no_text_in_an_input_box(self):
+        run = self.run_setup()
+        run.wait_text("Main Menu")
+        col, row = run.find_text("Multiplayer Configuration")
+        run.click_cell(col, row)
+        run.wait_text("Player name:")
+        run.keys("Enter")  # edit the name
+        run.wait_text("player_")
+        run.keys("C-Left", "S-F1", "F12", "C-Up", "PPage", "IC")
+        run.send_bytes(b"\x1b[99;5~\x1b[1;5P\x1b[?62;c\x1bO5Z")  # not keys of the toolkit
+        run.type("ab")
+        run.wait_text("playerab_")
+        run.keys("Enter")
+        run.wait_text("playerab ")
+
     def test_clicks_in_both_mouse_protocols_and_the_wheel(self):
         run = self.run_setup()
         run.wait_text("Main Menu")

@@ -37,12 +37,17 @@ bool fullscreen_modes_built = false;
 int vidmode = -1;
 
 mode_list_t ListFullscreenModes(int bpp) {
+  mode_list_t answer;
+  if (TXT_ScreenIsTerminal()) {
+    // The terminal's SDL runs without a display: it knows no modes.
+    answer.kind = mode_list_kind_t::none;
+    return answer;
+  }
   SDL_PixelFormat format = {};
   format.BitsPerPixel = static_cast<Uint8>(bpp);
   format.BytesPerPixel = static_cast<Uint8>((bpp + 7) / 8);
   SDL_Rect** rects = SDL_ListModes(&format, SDL_FULLSCREEN);
 
-  mode_list_t answer;
   if (rects == nullptr) {
     answer.kind = mode_list_kind_t::none;
   } else if (rects == reinterpret_cast<SDL_Rect**>(-1)) {
@@ -76,7 +81,7 @@ std::span<const screen_mode_t> OfferedModes() {
 
 void ChooseDepth() {
   supported_bpps = IdentifyPixelDepths(ListFullscreenModes);
-  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  const SDL_VideoInfo* info = TXT_ScreenIsTerminal() ? nullptr : SDL_GetVideoInfo();
   int display_bpp = 0;
   if (info != nullptr && info->vfmt != nullptr) {
     display_bpp = info->vfmt->BitsPerPixel;

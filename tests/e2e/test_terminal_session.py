@@ -48,6 +48,36 @@ class TerminalSession(unittest.TestCase):
         self.assertEqual(run.read_bytes(run.main_file()), self.golden("default.cfg.golden"))
         self.assertEqual(run.read_bytes(run.extra_file()), self.golden("qlx-brask.cfg.golden"))
 
+    def test_every_dialog_of_the_main_menu_opens_and_closes_from_the_keyboard(self):
+        run = self.run_setup()
+        run.wait_text("Main Menu")
+        # Each dialog by a text of its own (some titles are also the entries' names).
+        entries = [(0, "Display Configuration"), (1, "Joystick configuration"),
+                   (2, "Keyboard configuration"), (3, "Mouse configuration"),
+                   (4, "Sound configuration"), (5, "Vanilla savegame limit"),
+                   (7, "Start multiplayer game"), (8, "Join multiplayer game"),
+                   (9, "Player name:")]
+        at = 0
+        for index, marker in entries:
+            with self.subTest(marker):
+                run.keys(*(["Down"] * (index - at)))
+                at = index
+                run.keys("Enter")
+                run.wait_text(marker)
+                if marker == "Display Configuration":
+                    # No video information in a terminal: no full-screen modes, the window
+                    # sizes as for any display.
+                    run.keys("Space")
+                    run.wait_text("640x480")
+                    run.keys("Space")
+                run.keys("Escape")
+                run.wait_gone(marker)
+        run.keys("F1")
+        run.wait_text("Level Warp")
+        run.keys("Escape")
+        run.wait_gone("Level Warp")
+        self.assertEqual(run.pane.modes(), "110")
+
     def test_a_dialog_and_a_binding_from_the_keyboard(self):
         run = self.run_setup()
         run.wait_text("Main Menu")

@@ -177,7 +177,7 @@ void InstallHandlers() {
     struct sigaction previous;
     sigaction(s.number, nullptr, &previous);
     // A signal the program was told to ignore (nohup) stays ignored.
-    if (previous.sa_handler == SIG_IGN && s.handler != OnWake) continue;
+    if (previous.sa_handler == SIG_IGN && s.number != SIGWINCH) continue;
     sigaction(s.number, &action, &s.previous);
     s.installed = true;
   }

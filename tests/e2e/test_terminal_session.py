@@ -115,9 +115,25 @@ class TerminalSession(unittest.TestCase):
         run.keys("C-Left", "S-F1", "F12", "C-Up", "PPage", "IC")
         run.send_bytes(b"\x1b[99;5~\x1b[1;5P\x1b[?62;c\x1bO5Z")  # not keys of the toolkit
         run.type("ab")
-        run.wait_text("playerab_")
+        col, row = run.wait_text("playerab_")
+        # The editing cursor blinks: by SGR 5, which keeps its meaning in tmux.
+        self.assertTrue(run.pane.cells()[row][col + 8].blink)
         run.keys("Enter")
         run.wait_text("playerab ")
+
+    def test_on_the_linux_console_the_program_blinks_itself(self):
+        run = self.run_setup(term="linux")
+        run.wait_text("Main Menu")
+        col, row = run.find_text("Multiplayer Configuration")
+        run.click_cell(col, row)
+        run.wait_text("Player name:")
+        run.keys("Enter")
+        col, row = run.wait_text("player_")
+        cursor = lambda: run.pane.cells()[row][col + 6]  # noqa: E731
+        # The console shows SGR 5 as a bright background: the cursor comes and goes instead.
+        wait_until(lambda: cursor().ch == " ", 5, "the blink's hidden phase")
+        wait_until(lambda: cursor().ch == "_", 5, "the blink's shown phase")
+        self.assertFalse(cursor().blink)
 
     def test_clicks_in_both_mouse_protocols_and_the_wheel(self):
         run = self.run_setup()

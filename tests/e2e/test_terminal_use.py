@@ -19,7 +19,7 @@ ARGS = None
 CHEAT = ["F2", "F2", "F3", "F3", "Home", "End", "Home", "End", "z", "x", "Tab"]
 
 
-class TerminalSession(unittest.TestCase):
+class TerminalUse(unittest.TestCase):
     def setUp(self):
         self.tmux = Tmux().start_server()
         self.addCleanup(self.tmux.stop)

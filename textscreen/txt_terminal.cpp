@@ -276,6 +276,21 @@ bool JoystickNeedsPumping() {
   return false;
 }
 
+// SDL's video subsystem on its dummy driver, opened as any subsystem is (so that the rest of
+// the program sees video as initialised), with the user's SDL_VIDEODRIVER left as it was.
+bool OpenDummyVideo() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  const std::optional<std::string> users = named ? std::optional<std::string>(named) : std::nullopt;
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
+  if (users) {
+    setenv("SDL_VIDEODRIVER", users->c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  return opened;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The operations
 
@@ -301,7 +316,7 @@ int TermInit() {
 
   // The handlers first: SDL leaves SIGINT and SIGTERM alone once they have one.
   InstallHandlers();
-  terminal->sdl_video = SDL_VideoInit("dummy", 0) == 0;
+  terminal->sdl_video = OpenDummyVideo();
   if (!exit_hook_installed) {
     std::atexit(GiveBackAtExit);
     exit_hook_installed = true;
@@ -322,7 +337,7 @@ void TermShutdown() {
   GiveBackModes();
   // What the terminal still sends (a mouse report on its way) must not reach the shell.
   tcflush(kInFd, TCIFLUSH);
-  if (terminal->sdl_video) SDL_VideoQuit();
+  if (terminal->sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   RemoveHandlers();
   for (int& fd : wake_pipe) {
     if (fd >= 0) close(fd);

@@ -152,7 +152,8 @@ enum txt_modifier_t : int32_t {
   TXT_NUM_MODIFIERS = 3,
 };
 
-// Sees every raw SDL event before it is translated; a non-zero answer consumes the event.
+// Sees every raw SDL event before it is translated (in the terminal, SDL's events are the
+// joystick's); a non-zero answer consumes the event.
 using TxtSDLEventCallbackFunc = int (*)(SDL_Event* event, void* user_data);
 
 // The next input code: a key code (1-0xFFFF), a mouse code, 0 (only redraw) or -1 (the queue

@@ -61,6 +61,9 @@ class TerminalRun(SetupRun):
                  lang="C.UTF-8", width=80, height=25):
         base = {"TEXTSCREEN_BACKEND": "terminal", "TERM": term, "LANG": lang,
                 "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+        # The library the harness chose for the window runs the terminal's program too.
+        if os.environ.get("LD_LIBRARY_PATH"):
+            base["LD_LIBRARY_PATH"] = os.environ["LD_LIBRARY_PATH"]
         base.update(env or {})
         base = {k: v for k, v in base.items() if v is not None}  # None: left out
         super().__init__(None, build_dir, args=args, env=base, iwads=iwads)

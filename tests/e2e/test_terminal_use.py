@@ -247,6 +247,24 @@ class TerminalUse(unittest.TestCase):
         wait_until(lambda: shell.modes() == "001", 10, "the terminal restored")
         shell.wait_gone("Joystick configuration")
 
+    def test_after_a_test_run_signals_still_restore_and_clean_up(self):
+        tmpdir = tempfile.mkdtemp(prefix="quelix-e2e-tmp-")
+        run = self.run_setup(env={"TMPDIR": tmpdir})
+        run.wait_text("Main Menu")
+        run.keys("Down", "Down", "Enter")
+        run.wait_text("Keyboard configuration")
+        run.keys("t")
+        wait_until(lambda: run.log().startswith("-testcontrols\n"), 15, "the Test run")
+        self.assertEqual(len(os.listdir(tmpdir)), 1)  # the program's temporary folder
+        # SIGTERM is still the window's quit event: Escape, which closes the dialog.
+        run.pane.signal(signal.SIGTERM)
+        run.wait_gone("Keyboard configuration")
+        run.pane.signal(signal.SIGHUP)
+        self.assertEqual(run.wait_exit(), 128 + signal.SIGHUP)
+        self.assertEqual(run.pane.modes(), "001")
+        self.assertEqual(os.listdir(tmpdir), [])
+        self.assertEqual(os.listdir(run.config_dir()), [])
+
     def test_sigterm_asks_to_quit_as_the_window_close_does(self):
         run = self.run_setup()
         run.wait_text("Main Menu")

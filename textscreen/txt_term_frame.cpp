@@ -1,5 +1,6 @@
 #include "txt_term_frame.h"
 
+#include "txt_changed_cells.h"
 #include "txt_term_cp437.h"
 
 namespace {
@@ -16,17 +17,13 @@ void AppendNumber(std::string& out, int n) {
   }
 }
 
-// The cell as it is to appear: character and attribute, with the blink resolved when the
-// program draws it.
+// The cell as it is to appear: character and attribute, with the blink resolved as the window
+// resolves it when the program draws it (the blink bit then never reaches the terminal).
 uint16_t ShownCell(uint8_t ch, uint8_t attr, bool terminal_blinks, bool glyphs_shown) {
-  if ((attr & 0x80) && !terminal_blinks) {
-    attr &= 0x7F;
-    if (!glyphs_shown) {
-      attr = static_cast<uint8_t>((attr & 0x70) | ((attr >> 4) & 0x07));
-      ch = ' ';
-    }
+  if (terminal_blinks) {
+    return static_cast<uint16_t>(ch | (attr << 8));
   }
-  return static_cast<uint16_t>(ch | (attr << 8));
+  return static_cast<uint16_t>(TXT_ShownCell(ch, attr, glyphs_shown) & 0x7FFF);
 }
 
 }  // namespace

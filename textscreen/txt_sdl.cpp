@@ -232,19 +232,37 @@ int ChooseScale() {
   return choice.scale;
 }
 
+// Whether the video driver SDL runs draws on a display a person looks at. SDL 1.2 falls back
+// to text art (aalib, caca) on the terminal it was started from; sdl12-compat, given a name SDL
+// 2 does not have, may take a driver that draws nowhere.
+bool OnRealDisplay() {
+  char name[64] = "";
+  if (SDL_VideoDriverName(name, sizeof name) == nullptr) {
+    return false;
+  }
+  for (const char* nowhere : {"aalib", "caca", "dummy", "offscreen"}) {
+    if (std::strcmp(name, nowhere) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Opens SDL's video on a real display. A driver the user named is taken as it is; with none
-// named, SDL 1.2 would fall back to drawing the screen as text art (its aalib and caca
-// drivers) on the terminal it was started from, so only the drivers of real displays are
-// asked for, one after the other.
+// named, only the drivers of real displays are asked for, one after the other.
 bool OpenRealDisplay() {
   if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
   }
   for (const char* driver : {"x11", "fbcon"}) {
     setenv("SDL_VIDEODRIVER", driver, 1);
-    const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
+    bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
     // The engine, started later, must not inherit the choice.
     unsetenv("SDL_VIDEODRIVER");
+    if (opened && !OnRealDisplay()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      opened = false;
+    }
     if (opened) {
       return true;
     }

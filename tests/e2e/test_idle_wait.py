@@ -67,7 +67,7 @@ class IdleWait(unittest.TestCase):
             self.fail("the input box is not on the screen")
 
     def close(self):
-        failed = any(err for _, err in getattr(self._outcome, "errors", []) if err)
+        failed = xharness.test_has_failed(self)
         if failed:
             os.makedirs(ARGS.artifacts, exist_ok=True)
             path = self.app.save_screenshot(os.path.join(ARGS.artifacts, "idle_wait_failure.png"))

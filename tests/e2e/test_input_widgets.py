@@ -36,7 +36,7 @@ class InputWidgets(unittest.TestCase):
         self.app.wait_window(CAPTION)
 
     def close(self):
-        failed = any(err for _, err in getattr(self._outcome, "errors", []) if err)
+        failed = xharness.test_has_failed(self)
         if failed:
             self.keep("failure")
         self.app.stop()

@@ -61,7 +61,7 @@ class StartGame(unittest.TestCase):
         self.wait_text("Main Menu")
 
     def stop(self):
-        failed = any(err for _, err in getattr(self._outcome, "errors", []) if err)
+        failed = xharness.test_has_failed(self)
         if failed and self.app.proc.poll() is None:
             os.makedirs(ARGS.artifacts, exist_ok=True)
             path = os.path.join(ARGS.artifacts, f"start_game_{self._testMethodName}.png")

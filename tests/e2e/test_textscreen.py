@@ -33,7 +33,7 @@ class DemoRun:
         self.app.wait_window(CAPTION)
 
     def close(self):
-        failed = any(err for _, err in getattr(self.test._outcome, "errors", []) if err)
+        failed = xharness.test_has_failed(self.test)
         if failed or ARGS.keep_screenshots:
             os.makedirs(ARGS.artifacts, exist_ok=True)
             path = os.path.join(ARGS.artifacts, self.test.id().split(".")[-1] + ".png")

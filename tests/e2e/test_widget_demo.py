@@ -28,7 +28,7 @@ class WidgetDemo(unittest.TestCase):
         self.app.wait_window(CAPTION)
 
     def close(self):
-        failed = any(err for _, err in getattr(self._outcome, "errors", []) if err)
+        failed = xharness.test_has_failed(self)
         if failed or ARGS.keep_screenshots:
             os.makedirs(ARGS.artifacts, exist_ok=True)
             path = os.path.join(ARGS.artifacts, self.id().split(".")[-1] + ".png")

@@ -94,6 +94,20 @@ def wait_until(predicate, timeout, what="the condition", interval=0.02):
         time.sleep(interval)
 
 
+def test_has_failed(test):
+    """True once the running test (a unittest.TestCase) has failed or raised, for cleanups that
+    keep a screenshot of a failure. Python 3.11 records each failure in the result at once (a
+    cleanup's own success flag starts afresh); older versions kept a list in the outcome."""
+    outcome = getattr(test, "_outcome", None)
+    if outcome is None:
+        return False
+    if hasattr(outcome, "errors"):
+        return any(err for _, err in outcome.errors if err)
+    result = getattr(outcome, "result", None)
+    recorded = getattr(result, "errors", []) + getattr(result, "failures", [])
+    return any(failed is test for failed, _ in recorded)
+
+
 def _end(proc, grace=3.0):
     """Ends one process this harness started, by its id: SIGTERM, then SIGKILL."""
     if proc.poll() is not None:

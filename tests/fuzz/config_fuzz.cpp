@@ -43,9 +43,17 @@ class CollectionSnapshot {
       d.original_translated = 0;
       const Value& value = values_[static_cast<std::size_t>(i)];
       switch (d.type) {
-        case DEFAULT_STRING:
-          *static_cast<std::optional<std::string>*>(d.location) = std::get<std::optional<std::string>>(value);
+        case DEFAULT_STRING: {
+          auto& live = *static_cast<std::optional<std::string>*>(d.location);
+          const auto& built_in = std::get<std::optional<std::string>>(value);
+          // A copy keeps the live string's heap buffer, which a built-in value short enough to
+          // sit inside the string itself never had: that buffer goes, so the run keeps nothing.
+          if (live && live->capacity() > kInlineCapacity && (!built_in || built_in->size() <= kInlineCapacity)) {
+            live.reset();
+          }
+          live = built_in;
           break;
+        }
         case DEFAULT_FLOAT:
           *static_cast<float*>(d.location) = std::get<float>(value);
           break;
@@ -58,6 +66,7 @@ class CollectionSnapshot {
 
  private:
   using Value = std::variant<int, float, std::optional<std::string>>;
+  inline static const std::size_t kInlineCapacity = std::string().capacity();
   default_collection_t& collection_;
   std::vector<Value> values_;
 };
@@ -67,13 +76,17 @@ struct Saved {
   std::string extra;
 };
 
+// Every run starts from the built-in values and leaves them as it found them: a string that a
+// run leaves longer than it was would count as memory the run kept, and libFuzzer runs each such
+// input again under the leak checker.
 Saved LoadAndSave(const CollectionSnapshot& main_built_ins, const CollectionSnapshot& extra_built_ins,
                   std::string_view main_text, std::string_view extra_text) {
-  main_built_ins.Restore();
-  extra_built_ins.Restore();
   ParseCollection(brask_defaults, main_text);
   ParseCollection(extra_defaults, extra_text);
-  return {FormatCollection(brask_defaults), FormatCollection(extra_defaults)};
+  Saved saved{FormatCollection(brask_defaults), FormatCollection(extra_defaults)};
+  main_built_ins.Restore();
+  extra_built_ins.Restore();
+  return saved;
 }
 
 void ReportDifference(const char* which, const std::string& first, const std::string& second) {

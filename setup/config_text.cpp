@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "keyboard.h"
@@ -23,13 +23,40 @@ constexpr std::size_t kValueColumn = 30;
 // The longest key the reader keeps; the rest of a longer key becomes the start of its value.
 constexpr std::size_t kMaxKeyLength = 79;
 
+// The most characters "%i" of an int32_t takes, and "%f" of a float with the NUL after it: the
+// largest float is 39 digits before the point.
+constexpr std::size_t kNumberRoom = 11;
+constexpr std::size_t kFloatRoom = 64;
+
 constexpr std::array<bool, 256> kScanfSpace = [] {
   std::array<bool, 256> space{};
   for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) space[c] = true;
   return space;
 }();
 
+// A key ends at a space, and what it holds ends at a NUL.
+constexpr std::array<bool, 256> kKeyEnd = [] {
+  std::array<bool, 256> key_end = kScanfSpace;
+  key_end[0] = true;
+  return key_end;
+}();
+
 bool IsScanfSpace(char c) { return kScanfSpace[static_cast<unsigned char>(c)]; }
+bool IsKeyEnd(char c) { return kKeyEnd[static_cast<unsigned char>(c)]; }
+
+// The first byte from `pos` that is not a space. Most of a written file is the run of spaces up to
+// each value, which is skipped eight bytes at a time.
+const char* SkipSpace(const char* pos, const char* end) {
+  constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+  while (end - pos >= 8) {
+    uint64_t eight;
+    std::memcpy(&eight, pos, sizeof eight);
+    if (eight != kEightSpaces) break;
+    pos += 8;
+  }
+  while (pos != end && IsScanfSpace(*pos)) ++pos;
+  return pos;
+}
 
 bool IsPrintable(char c) { return c >= 32 && c <= 126; }
 
@@ -58,97 +85,212 @@ int32_t KeyToScanCode(const default_t& entry, int key) {
   return key;
 }
 
-// Appends what "%i" (or, with base 16, "%x" of the unsigned value) writes.
+// Writes what "%i" (or, with base 16, "%x" of the unsigned value) writes, and answers its end.
 template <typename Number>
-void AppendNumber(std::string& out, Number value, int base = 10) {
-  char buffer[16];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, base);
-  out.append(buffer, result.ptr);
+char* WriteNumber(char* out, Number value, int base = 10) {
+  return std::to_chars(out, out + kNumberRoom, value, base).ptr;
 }
 
-void AppendValue(std::string& out, const default_t& entry) {
+// The room every value of `entry`'s type but a string needs; a string needs its length and two.
+std::size_t ValueRoom(default_type_t type) {
+  switch (type) {
+    case DEFAULT_INT:
+    case DEFAULT_KEY:
+      return kNumberRoom;
+    case DEFAULT_INT_HEX:
+      return 2 + kNumberRoom;
+    case DEFAULT_STRING:
+      return 2;
+    case DEFAULT_FLOAT:
+      return kFloatRoom;
+  }
+  return kFloatRoom;
+}
+
+// Writes the value of `entry` at `out`, which has room for it, and answers its end.
+char* WriteValue(char* out, const default_t& entry) {
   switch (entry.type) {
     case DEFAULT_INT:
-      AppendNumber(out, *static_cast<int*>(entry.location));
-      return;
+      return WriteNumber(out, *static_cast<int*>(entry.location));
     case DEFAULT_INT_HEX:
-      out += "0x";
-      AppendNumber(out, static_cast<unsigned>(*static_cast<int*>(entry.location)), 16);
-      return;
+      *out++ = '0';
+      *out++ = 'x';
+      return WriteNumber(out, static_cast<unsigned>(*static_cast<int*>(entry.location)), 16);
     case DEFAULT_STRING: {
       const auto& text = *static_cast<std::optional<std::string>*>(entry.location);
-      out += '"';
-      if (text) out += *text;
-      out += '"';
-      return;
+      *out++ = '"';
+      if (text && !text->empty()) {
+        std::memcpy(out, text->data(), text->size());
+        out += text->size();
+      }
+      *out++ = '"';
+      return out;
     }
     case DEFAULT_FLOAT: {
-      // Every float fits: the largest is 39 digits before the point.
-      char buffer[64];
+      // The text stays "%f" of the value: the shortest-form conversions of <charconv> differ.
       const double value = *static_cast<float*>(entry.location);
-      const int n = std::snprintf(buffer, sizeof buffer, "%f", value);
-      if (n > 0) out.append(buffer, std::min(static_cast<std::size_t>(n), sizeof buffer - 1));
-      return;
+      const int n = std::snprintf(out, kFloatRoom, "%f", value);
+      return n > 0 ? out + std::min(static_cast<std::size_t>(n), kFloatRoom - 1) : out;
     }
     case DEFAULT_KEY:
-      AppendNumber(out, KeyToScanCode(entry, *static_cast<int*>(entry.location)));
-      return;
+      return WriteNumber(out, KeyToScanCode(entry, *static_cast<int*>(entry.location)));
   }
+  return out;
 }
 
-// The entries of a table by key; of two entries with one key, the first is found.
-class EntryIndex {
+// What reading and writing a table needs and is the same every time: the entries by key (of two
+// entries with one key, the first is found) and the start of every written line, the key padded
+// to the value column.
+class TableLayout {
  public:
-  explicit EntryIndex(default_collection_t& collection)
+  explicit TableLayout(const default_collection_t& collection)
       : defaults_(collection.defaults), count_(collection.numdefaults) {
-    for (int32_t i = 0; i < count_; ++i) by_name_.try_emplace(defaults_[i].name, i);
+    std::size_t slot_count = 16;
+    while (slot_count < static_cast<std::size_t>(count_) * 4) slot_count *= 2;
+    slots_.assign(slot_count, -1);
+    for (int32_t i = 0; i < count_; ++i) {
+      const default_t& entry = defaults_[i];
+      const std::string_view name = entry.name;
+      if (!Find(name, HashKey(name)).has_value()) {
+        std::size_t slot = SlotOf(HashKey(name));
+        while (slots_[slot] >= 0) slot = (slot + 1) & (slots_.size() - 1);
+        slots_[slot] = i;
+      }
+      Line line;
+      line.prefix_start = static_cast<uint32_t>(prefixes_.size());
+      prefixes_ += name;
+      prefixes_ += ' ';
+      if (name.size() + 1 < kValueColumn) prefixes_.resize(line.prefix_start + kValueColumn, ' ');
+      line.prefix_length = static_cast<uint32_t>(prefixes_.size() - line.prefix_start);
+      line.name_length = static_cast<uint32_t>(name.size());
+      lines_.push_back(line);
+      fixed_room_ += line.prefix_length + ValueRoom(entry.type) + 1;
+    }
   }
-  bool Indexes(const default_collection_t& collection) const {
+
+  bool Describes(const default_collection_t& collection) const {
     return collection.defaults == defaults_ && collection.numdefaults == count_;
   }
-  default_t* Find(std::string_view key) const {
-    const auto found = by_name_.find(key);
-    return found == by_name_.end() ? nullptr : &defaults_[found->second];
+
+  // The hash of a key, added up one byte at a time so that the reader can take it while it scans.
+  static uint64_t AddToHash(uint64_t hash, char c) { return hash * 31 + static_cast<unsigned char>(c); }
+  static uint64_t HashKey(std::string_view key) {
+    uint64_t hash = 0;
+    for (const char c : key) hash = AddToHash(hash, c);
+    return hash;
+  }
+
+  // The position of the entry named `key`, whose hash is `hash`.
+  std::optional<int32_t> Find(std::string_view key, uint64_t hash) const {
+    for (std::size_t slot = SlotOf(hash); slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
+      const int32_t i = slots_[slot];
+      const Line& line = lines_[static_cast<std::size_t>(i)];
+      if (line.name_length == key.size() && std::memcmp(defaults_[i].name, key.data(), key.size()) == 0) return i;
+    }
+    return std::nullopt;
+  }
+
+  // The room every line takes at most, apart from the text of the strings.
+  std::size_t FixedRoom() const { return fixed_room_; }
+
+  // Writes the key of entry `i` with the spaces up to its value, and answers the end.
+  char* WritePrefix(char* out, int32_t i) const {
+    const Line& line = lines_[static_cast<std::size_t>(i)];
+    std::memcpy(out, prefixes_.data() + line.prefix_start, line.prefix_length);
+    return out + line.prefix_length;
   }
 
  private:
-  default_t* defaults_;
+  struct Line {
+    uint32_t prefix_start;
+    uint32_t prefix_length;
+    uint32_t name_length;
+  };
+
+  std::size_t SlotOf(uint64_t hash) const {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
+  }
+
+  const default_t* defaults_;
   int32_t count_;
-  std::unordered_map<std::string_view, int32_t> by_name_;
+  std::vector<int32_t> slots_;  // positions of entries, -1 in an empty slot; a power of two long
+  std::string prefixes_;
+  std::vector<Line> lines_;
+  std::size_t fixed_room_ = 0;
 };
 
-const EntryIndex& IndexOf(default_collection_t& collection) {
-  static std::vector<std::unique_ptr<EntryIndex>> indexes;
-  for (const auto& index : indexes) {
-    if (index->Indexes(collection)) return *index;
+const TableLayout& LayoutOf(const default_collection_t& collection) {
+  static std::vector<std::unique_ptr<TableLayout>> layouts;
+  for (const auto& layout : layouts) {
+    if (layout->Describes(collection)) return *layout;
   }
-  indexes.push_back(std::make_unique<EntryIndex>(collection));
-  return *indexes.back();
+  layouts.push_back(std::make_unique<TableLayout>(collection));
+  return *layouts.back();
 }
 
-void ApplyItem(default_t* entry, std::string_view raw_value) {
-  while (!raw_value.empty() && !IsPrintable(raw_value.back())) raw_value.remove_suffix(1);
-  const std::string value(raw_value);  // the conversions below read a C string
+// Calls `read` with `value` as a C string, as the C conversions need it.
+template <typename Read>
+auto ReadAsCString(std::string_view value, Read read) {
+  char buffer[64];
+  if (value.size() < sizeof buffer) {
+    std::memcpy(buffer, value.data(), value.size());
+    buffer[value.size()] = '\0';
+    return read(buffer);
+  }
+  const std::string copy(value);
+  return read(copy.c_str());
+}
 
-  switch (entry->type) {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// ParseIntParameter of `value`. The common forms are read here: a decimal number of at most nine
+// digits without a leading zero, optionally negative, which strtoll reads the same, and a lone 0.
+int32_t ParseIntValue(std::string_view value) {
+  std::size_t i = 0;
+  const bool negative = !value.empty() && value[0] == '-';
+  if (negative) i = 1;
+  if (i < value.size() && value[i] >= '1' && value[i] <= '9') {
+    int32_t number = 0;
+    const std::size_t digits_end = std::min(value.size(), i + 9);
+    while (i < digits_end && IsDigit(value[i])) number = number * 10 + (value[i++] - '0');
+    if (i == value.size() || !IsDigit(value[i])) return negative ? -number : number;
+  } else if (i < value.size() && value[i] == '0') {
+    const bool alone = i + 1 == value.size() ||
+                       (!IsDigit(value[i + 1]) && value[i + 1] != 'x' && value[i + 1] != 'X');
+    if (alone) return 0;
+  }
+  return ReadAsCString(value, ParseIntParameter);
+}
+
+void ApplyItem(default_t& entry, std::string_view value) {
+  while (!value.empty() && !IsPrintable(value.back())) value.remove_suffix(1);
+
+  switch (entry.type) {
     case DEFAULT_INT:
     case DEFAULT_INT_HEX:
-      *static_cast<int*>(entry->location) = ParseIntParameter(value.c_str());
+      *static_cast<int*>(entry.location) = ParseIntValue(value);
       break;
-    case DEFAULT_STRING:
+    case DEFAULT_STRING: {
       // The first and last characters are the quotes, whatever they are.
-      *static_cast<std::optional<std::string>*>(entry->location) =
-          value.size() < 2 ? std::string() : value.substr(1, value.size() - 2);
+      const std::string_view inside = value.size() < 2 ? std::string_view() : value.substr(1, value.size() - 2);
+      auto& text = *static_cast<std::optional<std::string>*>(entry.location);
+      if (text) {
+        text->assign(inside);
+      } else {
+        text.emplace(inside);
+      }
       break;
+    }
     case DEFAULT_FLOAT:
-      *static_cast<float*>(entry->location) = static_cast<float>(std::strtod(value.c_str(), nullptr));
+      *static_cast<float*>(entry.location) = static_cast<float>(
+          ReadAsCString(value, [](const char* text) { return std::strtod(text, nullptr); }));
       break;
     case DEFAULT_KEY: {
-      const int32_t scan = ParseIntParameter(value.c_str());
+      const int32_t scan = ParseIntValue(value);
       const int key = (scan >= 0 && scan < 128) ? scantokey[scan] : 0;
-      entry->untranslated = scan;
-      entry->original_translated = key;
-      *static_cast<int*>(entry->location) = key;
+      entry.untranslated = scan;
+      entry.original_translated = key;
+      *static_cast<int*>(entry.location) = key;
       break;
     }
   }
@@ -158,44 +300,53 @@ void ApplyItem(default_t* entry, std::string_view raw_value) {
 
 // A value keeps all of its line. Keys and values end at a NUL byte, as the engine's C strings do.
 void ParseCollection(default_collection_t& collection, std::string_view text) {
-  const EntryIndex& index = IndexOf(collection);
+  const TableLayout& layout = LayoutOf(collection);
   const char* pos = text.data();
   const char* const end = pos + text.size();
-  auto skip_space = [&] {
-    while (pos != end && IsScanfSpace(*pos)) ++pos;
-  };
-  auto up_to_nul = [](std::string_view s) { return s.substr(0, s.find('\0')); };
 
   while (true) {
-    skip_space();
+    pos = SkipSpace(pos, end);
     if (pos == end) return;
     const char* const key_start = pos;
     const char* const key_limit = static_cast<std::size_t>(end - pos) > kMaxKeyLength ? pos + kMaxKeyLength : end;
-    while (pos != key_limit && !IsScanfSpace(*pos)) ++pos;
-    const std::string_view key = up_to_nul(std::string_view(key_start, static_cast<std::size_t>(pos - key_start)));
-    skip_space();
+    uint64_t hash = 0;
+    while (pos != key_limit && !IsKeyEnd(*pos)) hash = TableLayout::AddToHash(hash, *pos++);
+    const std::string_view key(key_start, static_cast<std::size_t>(pos - key_start));
+    while (pos != key_limit && !IsScanfSpace(*pos)) ++pos;  // the rest of a key cut by a NUL
+    pos = SkipSpace(pos, end);
     if (pos == end) return;  // a key without a value ends the file
     const char* const value_start = pos;
     const void* const line_end = std::memchr(pos, '\n', static_cast<std::size_t>(end - pos));
     pos = line_end != nullptr ? static_cast<const char*>(line_end) : end;
-    default_t* entry = index.Find(key);
-    if (entry != nullptr) {
-      ApplyItem(entry, up_to_nul(std::string_view(value_start, static_cast<std::size_t>(pos - value_start))));
+    const std::optional<int32_t> found = layout.Find(key, hash);
+    if (found.has_value()) {
+      const std::size_t length = static_cast<std::size_t>(pos - value_start);
+      const void* const nul = std::memchr(value_start, '\0', length);
+      const std::size_t value_length = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - value_start) : length;
+      ApplyItem(collection.defaults[*found], std::string_view(value_start, value_length));
     }
   }
 }
 
+// The text is written in place into room enough for every line, which is cut to size at the end.
 std::string FormatCollection(const default_collection_t& collection) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(collection.numdefaults) * (kValueColumn + 12));
+  const TableLayout& layout = LayoutOf(collection);
+  std::size_t room = layout.FixedRoom();
   for (int32_t i = 0; i < collection.numdefaults; ++i) {
     const default_t& entry = collection.defaults[i];
-    const std::size_t line_start = out.size();
-    out += entry.name;
-    out += ' ';
-    if (out.size() - line_start < kValueColumn) out.resize(line_start + kValueColumn, ' ');
-    AppendValue(out, entry);
-    out += '\n';
+    if (entry.type == DEFAULT_STRING) {
+      const auto& text = *static_cast<std::optional<std::string>*>(entry.location);
+      if (text) room += text->size();
+    }
   }
+  std::string out(room, '\0');
+  char* const start = out.data();
+  char* pos = start;
+  for (int32_t i = 0; i < collection.numdefaults; ++i) {
+    pos = layout.WritePrefix(pos, i);
+    pos = WriteValue(pos, collection.defaults[i]);
+    *pos++ = '\n';
+  }
+  out.resize(static_cast<std::size_t>(pos - start));
   return out;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "keyboard.h"
+#include "text_scan.h"
 
 namespace {
 
@@ -28,35 +29,10 @@ constexpr std::size_t kMaxKeyLength = 79;
 constexpr std::size_t kNumberRoom = 11;
 constexpr std::size_t kFloatRoom = 64;
 
-constexpr std::array<bool, 256> kScanfSpace = [] {
-  std::array<bool, 256> space{};
-  for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) space[c] = true;
-  return space;
-}();
+using text_scan::IsScanfSpace;
 
 // A key ends at a space, and what it holds ends at a NUL.
-constexpr std::array<bool, 256> kKeyEnd = [] {
-  std::array<bool, 256> key_end = kScanfSpace;
-  key_end[0] = true;
-  return key_end;
-}();
-
-bool IsScanfSpace(char c) { return kScanfSpace[static_cast<unsigned char>(c)]; }
-bool IsKeyEnd(char c) { return kKeyEnd[static_cast<unsigned char>(c)]; }
-
-// The first byte from `pos` that is not a space. Most of a written file is the run of spaces up to
-// each value, which is skipped eight bytes at a time.
-const char* SkipSpace(const char* pos, const char* end) {
-  constexpr uint64_t kEightSpaces = 0x2020202020202020u;
-  while (end - pos >= 8) {
-    uint64_t eight;
-    std::memcpy(&eight, pos, sizeof eight);
-    if (eight != kEightSpaces) break;
-    pos += 8;
-  }
-  while (pos != end && IsScanfSpace(*pos)) ++pos;
-  return pos;
-}
+bool IsKeyEnd(char c) { return c == '\0' || IsScanfSpace(c); }
 
 bool IsPrintable(char c) { return c >= 32 && c <= 126; }
 
@@ -172,12 +148,28 @@ class TableLayout {
     return collection.defaults == defaults_ && collection.numdefaults == count_;
   }
 
-  // The hash of a key, added up one byte at a time so that the reader can take it while it scans.
-  static uint64_t AddToHash(uint64_t hash, char c) { return hash * 31 + static_cast<unsigned char>(c); }
+  // The hash of a key, taken eight bytes at a time while eight are left and then byte by byte,
+  // so that the reader can take it while it scans the key. The reader hashes a word only when
+  // none of its bytes is a space or a control character, which no key of a table holds.
+  class KeyHash {
+   public:
+    void AddWord(uint64_t word) {
+      value_ = (value_ ^ word) * 0x9E3779B97F4A7C15u;
+      value_ ^= value_ >> 29;
+    }
+    void AddByte(char c) { value_ = value_ * 31 + static_cast<unsigned char>(c); }
+    uint64_t value() const { return value_; }
+
+   private:
+    uint64_t value_ = 0;
+  };
+
   static uint64_t HashKey(std::string_view key) {
-    uint64_t hash = 0;
-    for (const char c : key) hash = AddToHash(hash, c);
-    return hash;
+    KeyHash hash;
+    std::size_t i = 0;
+    for (; key.size() - i >= 8; i += 8) hash.AddWord(text_scan::LoadWord(key.data() + i));
+    for (; i < key.size(); ++i) hash.AddByte(key[i]);
+    return hash.value();
   }
 
   // The position of the entry named `key`, whose hash is `hash`.
@@ -305,25 +297,33 @@ void ParseCollection(default_collection_t& collection, std::string_view text) {
   const char* const end = pos + text.size();
 
   while (true) {
-    pos = SkipSpace(pos, end);
+    pos = text_scan::SkipSpace(pos, end);
     if (pos == end) return;
     const char* const key_start = pos;
     const char* const key_limit = static_cast<std::size_t>(end - pos) > kMaxKeyLength ? pos + kMaxKeyLength : end;
-    uint64_t hash = 0;
-    while (pos != key_limit && !IsKeyEnd(*pos)) hash = TableLayout::AddToHash(hash, *pos++);
+    TableLayout::KeyHash hash;
+    while (key_limit - pos >= 8) {
+      const uint64_t word = text_scan::LoadWord(pos);
+      if (text_scan::MarkBytesBelow(word, '!') != 0) break;
+      hash.AddWord(word);
+      pos += 8;
+    }
+    while (pos != key_limit && !IsKeyEnd(*pos)) hash.AddByte(*pos++);
     const std::string_view key(key_start, static_cast<std::size_t>(pos - key_start));
     while (pos != key_limit && !IsScanfSpace(*pos)) ++pos;  // the rest of a key cut by a NUL
-    pos = SkipSpace(pos, end);
+    pos = text_scan::SkipSpace(pos, end);
     if (pos == end) return;  // a key without a value ends the file
     const char* const value_start = pos;
-    const void* const line_end = std::memchr(pos, '\n', static_cast<std::size_t>(end - pos));
-    pos = line_end != nullptr ? static_cast<const char*>(line_end) : end;
-    const std::optional<int32_t> found = layout.Find(key, hash);
+    const char* const value_end = text_scan::FindLineFeedOrNul(pos, end);
+    pos = value_end;
+    if (pos != end && *pos == '\0') {
+      const void* const line_end = std::memchr(pos, '\n', static_cast<std::size_t>(end - pos));
+      pos = line_end != nullptr ? static_cast<const char*>(line_end) : end;
+    }
+    const std::optional<int32_t> found = layout.Find(key, hash.value());
     if (found.has_value()) {
-      const std::size_t length = static_cast<std::size_t>(pos - value_start);
-      const void* const nul = std::memchr(value_start, '\0', length);
-      const std::size_t value_length = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - value_start) : length;
-      ApplyItem(collection.defaults[*found], std::string_view(value_start, value_length));
+      ApplyItem(collection.defaults[*found],
+                std::string_view(value_start, static_cast<std::size_t>(value_end - value_start)));
     }
   }
 }

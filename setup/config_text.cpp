@@ -123,15 +123,10 @@ class TableLayout {
       : defaults_(collection.defaults), count_(collection.numdefaults) {
     std::size_t slot_count = 16;
     while (slot_count < static_cast<std::size_t>(count_) * 4) slot_count *= 2;
-    slots_.assign(slot_count, -1);
+    slots_.assign(slot_count, Slot{});
     for (int32_t i = 0; i < count_; ++i) {
       const default_t& entry = defaults_[i];
       const std::string_view name = entry.name;
-      if (!Find(name, HashKey(name)).has_value()) {
-        std::size_t slot = SlotOf(HashKey(name));
-        while (slots_[slot] >= 0) slot = (slot + 1) & (slots_.size() - 1);
-        slots_[slot] = i;
-      }
       Line line;
       line.prefix_start = static_cast<uint32_t>(prefixes_.size());
       prefixes_ += name;
@@ -140,6 +135,12 @@ class TableLayout {
       line.prefix_length = static_cast<uint32_t>(prefixes_.size() - line.prefix_start);
       line.name_length = static_cast<uint32_t>(name.size());
       lines_.push_back(line);
+      const uint64_t hash = HashKey(name);
+      if (!Find(name, hash).has_value()) {
+        std::size_t slot = SlotOf(hash);
+        while (slots_[slot].entry >= 0) slot = (slot + 1) & (slots_.size() - 1);
+        slots_[slot] = {i, hash};
+      }
       fixed_room_ += line.prefix_length + ValueRoom(entry.type) + 1;
     }
   }
@@ -174,10 +175,13 @@ class TableLayout {
 
   // The position of the entry named `key`, whose hash is `hash`.
   std::optional<int32_t> Find(std::string_view key, uint64_t hash) const {
-    for (std::size_t slot = SlotOf(hash); slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
-      const int32_t i = slots_[slot];
-      const Line& line = lines_[static_cast<std::size_t>(i)];
-      if (line.name_length == key.size() && std::memcmp(defaults_[i].name, key.data(), key.size()) == 0) return i;
+    for (std::size_t slot = SlotOf(hash); slots_[slot].entry >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
+      const Slot& candidate = slots_[slot];
+      if (candidate.hash != hash) continue;
+      const Line& line = lines_[static_cast<std::size_t>(candidate.entry)];
+      if (line.name_length == key.size() && SameBytes(prefixes_.data() + line.prefix_start, key)) {
+        return candidate.entry;
+      }
     }
     return std::nullopt;
   }
@@ -193,11 +197,27 @@ class TableLayout {
   }
 
  private:
+  struct Slot {
+    int32_t entry = -1;  // none
+    uint64_t hash = 0;
+  };
   struct Line {
     uint32_t prefix_start;
     uint32_t prefix_length;
     uint32_t name_length;
   };
+
+  // Whether the `key.size()` bytes at `at` are those of `key`.
+  static bool SameBytes(const char* at, std::string_view key) {
+    std::size_t i = 0;
+    for (; key.size() - i >= 8; i += 8) {
+      if (text_scan::LoadWord(at + i) != text_scan::LoadWord(key.data() + i)) return false;
+    }
+    for (; i < key.size(); ++i) {
+      if (at[i] != key[i]) return false;
+    }
+    return true;
+  }
 
   std::size_t SlotOf(uint64_t hash) const {
     return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
@@ -205,7 +225,7 @@ class TableLayout {
 
   const default_t* defaults_;
   int32_t count_;
-  std::vector<int32_t> slots_;  // positions of entries, -1 in an empty slot; a power of two long
+  std::vector<Slot> slots_;  // a power of two long
   std::string prefixes_;
   std::vector<Line> lines_;
   std::size_t fixed_room_ = 0;
@@ -304,9 +324,19 @@ void ParseCollection(default_collection_t& collection, std::string_view text) {
     TableLayout::KeyHash hash;
     while (key_limit - pos >= 8) {
       const uint64_t word = text_scan::LoadWord(pos);
-      if (text_scan::MarkBytesBelow(word, '!') != 0) break;
-      hash.AddWord(word);
-      pos += 8;
+      const uint64_t marks = text_scan::MarkBytesBelow(word, '!');
+      if (marks == 0) {
+        hash.AddWord(word);
+        pos += 8;
+        continue;
+      }
+      // The bytes before the first space or control character are the key's.
+      if constexpr (text_scan::kWordsWork) {
+        const int plain = text_scan::FirstMarked(marks);
+        for (int i = 0; i < plain; ++i) hash.AddByte(static_cast<char>(word >> (8 * i)));
+        pos += plain;
+      }
+      break;
     }
     while (pos != key_limit && !IsKeyEnd(*pos)) hash.AddByte(*pos++);
     const std::string_view key(key_start, static_cast<std::size_t>(pos - key_start));
@@ -329,7 +359,7 @@ void ParseCollection(default_collection_t& collection, std::string_view text) {
 }
 
 // The text is written in place into room enough for every line, which is cut to size at the end.
-std::string FormatCollection(const default_collection_t& collection) {
+void FormatCollection(const default_collection_t& collection, std::string& out) {
   const TableLayout& layout = LayoutOf(collection);
   std::size_t room = layout.FixedRoom();
   for (int32_t i = 0; i < collection.numdefaults; ++i) {
@@ -339,7 +369,7 @@ std::string FormatCollection(const default_collection_t& collection) {
       if (text) room += text->size();
     }
   }
-  std::string out(room, '\0');
+  out.resize(room);
   char* const start = out.data();
   char* pos = start;
   for (int32_t i = 0; i < collection.numdefaults; ++i) {
@@ -348,5 +378,10 @@ std::string FormatCollection(const default_collection_t& collection) {
     *pos++ = '\n';
   }
   out.resize(static_cast<std::size_t>(pos - start));
+}
+
+std::string FormatCollection(const default_collection_t& collection) {
+  std::string out;
+  FormatCollection(collection, out);
   return out;
 }

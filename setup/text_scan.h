@@ -27,7 +27,7 @@ constexpr uint64_t MarkBytesBelow(uint64_t word, uint8_t n) { return (word - kEv
 // Marks the bytes equal to `c`, with the same limit.
 constexpr uint64_t MarkBytesEqual(uint64_t word, uint8_t c) { return MarkBytesBelow(word ^ (kEveryByte * c), 1); }
 
-// The position (0 to 7) of the lowest mark of a non-zero mark word.
+// The position (0 to 7) of the lowest mark of a non-zero mark word, or of its first non-zero byte.
 inline int FirstMarked(uint64_t marks) { return std::countr_zero(marks) / 8; }
 
 inline bool IsScanfSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -35,7 +35,16 @@ inline bool IsScanfSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); 
 // The first byte from `pos` that is not a space (as scanf counts them), or `end`.
 inline const char* SkipSpace(const char* pos, const char* end) {
   constexpr uint64_t kEightSpaces = kEveryByte * ' ';
-  while (end - pos >= 8 && LoadWord(pos) == kEightSpaces) pos += 8;
+  while (end - pos >= 8) {
+    const uint64_t not_spaces = LoadWord(pos) ^ kEightSpaces;  // zero bytes where the text has ' '
+    if (not_spaces == 0) {
+      pos += 8;
+      continue;
+    }
+    // The first byte that is not ' ' (which may still be another space).
+    if constexpr (kWordsWork) pos += FirstMarked(not_spaces);
+    break;
+  }
   while (pos != end && IsScanfSpace(*pos)) ++pos;
   return pos;
 }

@@ -143,6 +143,8 @@ class TableLayout {
       }
       fixed_room_ += line.prefix_length + ValueRoom(entry.type) + 1;
     }
+    prefixes_.append(8, ' ');  // what copying the last prefix a word at a time reads beyond it
+    fixed_room_ += 8;
   }
 
   bool Describes(const default_collection_t& collection) const {
@@ -186,13 +188,16 @@ class TableLayout {
     return std::nullopt;
   }
 
-  // The room every line takes at most, apart from the text of the strings.
+  // The room every line takes at most, apart from the text of the strings, and the word that
+  // writing the last line's prefix may run over.
   std::size_t FixedRoom() const { return fixed_room_; }
 
   // Writes the key of entry `i` with the spaces up to its value, and answers the end.
   char* WritePrefix(char* out, int32_t i) const {
     const Line& line = lines_[static_cast<std::size_t>(i)];
-    std::memcpy(out, prefixes_.data() + line.prefix_start, line.prefix_length);
+    // Whole words, up to seven bytes beyond the prefix: what follows it overwrites them.
+    const char* const from = prefixes_.data() + line.prefix_start;
+    for (std::size_t i = 0; i < line.prefix_length; i += 8) text_scan::StoreWord(out + i, text_scan::LoadWord(from + i));
     return out + line.prefix_length;
   }
 
@@ -209,14 +214,18 @@ class TableLayout {
 
   // Whether the `key.size()` bytes at `at` are those of `key`.
   static bool SameBytes(const char* at, std::string_view key) {
-    std::size_t i = 0;
-    for (; key.size() - i >= 8; i += 8) {
+    const std::size_t n = key.size();
+    if (n < 8) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (at[i] != key[i]) return false;
+      }
+      return true;
+    }
+    // Whole words, the last one ending at the last byte (it may cover bytes already compared).
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
       if (text_scan::LoadWord(at + i) != text_scan::LoadWord(key.data() + i)) return false;
     }
-    for (; i < key.size(); ++i) {
-      if (at[i] != key[i]) return false;
-    }
-    return true;
+    return text_scan::LoadWord(at + n - 8) == text_scan::LoadWord(key.data() + n - 8);
   }
 
   std::size_t SlotOf(uint64_t hash) const {

@@ -20,6 +20,8 @@ inline uint64_t LoadWord(const char* at) {
   return word;
 }
 
+inline void StoreWord(char* at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
+
 // The top bit of each byte of `word` below `n` (at most 128) is set. A byte after such a byte may
 // be marked wrongly (the subtraction borrows), so only the lowest mark is exact.
 constexpr uint64_t MarkBytesBelow(uint64_t word, uint8_t n) { return (word - kEveryByte * n) & ~word & kEveryTopBit; }

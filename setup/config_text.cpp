@@ -103,7 +103,7 @@ char* WriteValue(char* out, const default_t& entry) {
       return out;
     }
     case DEFAULT_FLOAT: {
-      // The text stays "%f" of the value: the shortest-form conversions of <charconv> differ.
+      // The C library's own "%f", so that infinities and NaN keep its spelling too.
       const double value = *static_cast<float*>(entry.location);
       const int n = std::snprintf(out, kFloatRoom, "%f", value);
       return n > 0 ? out + std::min(static_cast<std::size_t>(n), kFloatRoom - 1) : out;

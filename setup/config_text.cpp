@@ -135,6 +135,7 @@ class TableLayout {
       line.prefix_length = static_cast<uint32_t>(prefixes_.size() - line.prefix_start);
       line.name_length = static_cast<uint32_t>(name.size());
       lines_.push_back(line);
+      if (entry.type == DEFAULT_STRING) strings_.push_back(i);
       const uint64_t hash = HashKey(name);
       if (!Find(name, hash).has_value()) {
         std::size_t slot = SlotOf(hash);
@@ -192,6 +193,9 @@ class TableLayout {
   // writing the last line's prefix may run over.
   std::size_t FixedRoom() const { return fixed_room_; }
 
+  // The positions of the string entries, whose lines are as long as their text.
+  const std::vector<int32_t>& Strings() const { return strings_; }
+
   // Writes the key of entry `i` with the spaces up to its value, and answers the end.
   char* WritePrefix(char* out, int32_t i) const {
     const Line& line = lines_[static_cast<std::size_t>(i)];
@@ -237,6 +241,7 @@ class TableLayout {
   std::vector<Slot> slots_;  // a power of two long
   std::string prefixes_;
   std::vector<Line> lines_;
+  std::vector<int32_t> strings_;
   std::size_t fixed_room_ = 0;
 };
 
@@ -371,12 +376,9 @@ void ParseCollection(default_collection_t& collection, std::string_view text) {
 void FormatCollection(const default_collection_t& collection, std::string& out) {
   const TableLayout& layout = LayoutOf(collection);
   std::size_t room = layout.FixedRoom();
-  for (int32_t i = 0; i < collection.numdefaults; ++i) {
-    const default_t& entry = collection.defaults[i];
-    if (entry.type == DEFAULT_STRING) {
-      const auto& text = *static_cast<std::optional<std::string>*>(entry.location);
-      if (text) room += text->size();
-    }
+  for (const int32_t i : layout.Strings()) {
+    const auto& text = *static_cast<std::optional<std::string>*>(collection.defaults[i].location);
+    if (text) room += text->size();
   }
   out.resize(room);
   char* const start = out.data();

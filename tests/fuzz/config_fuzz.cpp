@@ -19,7 +19,7 @@ namespace {
 // putting them back is a plain copy per variable.
 class CollectionSnapshot {
  public:
-  explicit CollectionSnapshot(default_collection_t& collection) : collection_(collection) {
+  explicit CollectionSnapshot(default_collection_t& collection) {
     for (int32_t i = 0; i < collection.numdefaults; ++i) {
       const default_t& d = collection.defaults[i];
       switch (d.type) {
@@ -34,6 +34,7 @@ class CollectionSnapshot {
           break;
         }
         default: {
+          if (d.type == DEFAULT_KEY) keys_.push_back(&collection.defaults[i]);
           auto* location = static_cast<int*>(d.location);
           ints_.push_back({location, *location});
           break;
@@ -43,9 +44,9 @@ class CollectionSnapshot {
   }
 
   void Restore() const {
-    for (int32_t i = 0; i < collection_.numdefaults; ++i) {
-      collection_.defaults[i].untranslated = 0;
-      collection_.defaults[i].original_translated = 0;
+    for (default_t* const key : keys_) {
+      key->untranslated = 0;
+      key->original_translated = 0;
     }
     for (const auto& [location, value] : ints_) *location = value;
     for (const auto& [location, value] : floats_) *location = value;
@@ -67,7 +68,7 @@ class CollectionSnapshot {
   };
   inline static const std::size_t kInlineCapacity = std::string().capacity();
 
-  default_collection_t& collection_;
+  std::vector<default_t*> keys_;  // the entries that remember what the file said
   std::vector<Saved<int>> ints_;
   std::vector<Saved<float>> floats_;
   std::vector<Saved<std::optional<std::string>>> strings_;

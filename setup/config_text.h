@@ -12,3 +12,6 @@ void ParseCollection(default_collection_t& collection, std::string_view text);
 
 // Every entry, in table order, each on its own line with the value in column 31.
 std::string FormatCollection(const default_collection_t& collection);
+
+// The same text in `out`, in place of what it held, reusing its buffer.
+void FormatCollection(const default_collection_t& collection, std::string& out);

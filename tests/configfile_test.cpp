@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 #include <sstream>
+#include <vector>
 
 #include "config_test_support.h"
+#include "config_text.h"
 #include "configfile.h"
 #include "display.h"
 #include "keyboard.h"
@@ -205,6 +208,99 @@ TEST_F(ConfigFileTest, FloatsAndHexadecimal) {
   EXPECT_EQ(screen_width, 640);  // both integer types accept both notations
 }
 
+// Each type's extreme values are written exactly as the C library's "%i", "0x%x" and "%f" write
+// them, and a string as itself between quotes, whatever it holds.
+TEST_F(ConfigFileTest, ExtremeValuesAreWrittenAsPrintfWritesThem) {
+  enum class Slot { kInt, kHex, kKey, kFloat, kString };
+  struct Case {
+    Slot slot;
+    double number;        // the value of a number slot
+    const char* text;     // the value of the string slot
+    const char* written;  // the value column, pinned where the form is worth spelling out
+  };
+  const double kNan = std::numeric_limits<double>::quiet_NaN();
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  const Case kCases[] = {
+      {Slot::kInt, INT32_MIN, nullptr, "-2147483648"},
+      {Slot::kInt, INT32_MAX, nullptr, "2147483647"},
+      {Slot::kInt, 0, nullptr, "0"},
+      {Slot::kInt, -1, nullptr, "-1"},
+      {Slot::kInt, 1000000000, nullptr, nullptr},
+      {Slot::kInt, -999999999, nullptr, nullptr},
+      {Slot::kHex, INT32_MIN, nullptr, "0x80000000"},
+      {Slot::kHex, INT32_MAX, nullptr, "0x7fffffff"},
+      {Slot::kHex, -1, nullptr, "0xffffffff"},
+      {Slot::kHex, -0x220, nullptr, "0xfffffde0"},
+      {Slot::kHex, 0, nullptr, "0x0"},
+      {Slot::kHex, 0xabcdef, nullptr, nullptr},
+      // Key codes that no scan code gives are written as they are.
+      {Slot::kKey, INT32_MIN, nullptr, "-2147483648"},
+      {Slot::kKey, INT32_MAX, nullptr, "2147483647"},
+      {Slot::kKey, -1, nullptr, "-1"},
+      {Slot::kKey, 1000, nullptr, "1000"},
+      {Slot::kFloat, 0, nullptr, "0.000000"},
+      {Slot::kFloat, -0.0, nullptr, "-0.000000"},
+      {Slot::kFloat, 1e30, nullptr, "1000000015047466219876688855040.000000"},
+      {Slot::kFloat, std::numeric_limits<float>::max(), nullptr, nullptr},
+      {Slot::kFloat, -std::numeric_limits<float>::max(), nullptr, nullptr},
+      {Slot::kFloat, std::numeric_limits<float>::denorm_min(), nullptr, "0.000000"},
+      {Slot::kFloat, 0.1, nullptr, "0.100000"},
+      {Slot::kFloat, -2.5e-7, nullptr, "-0.000000"},
+      {Slot::kFloat, 16777217, nullptr, "16777216.000000"},
+      {Slot::kFloat, kNan, nullptr, nullptr},
+      {Slot::kFloat, kInfinity, nullptr, nullptr},
+      {Slot::kFloat, -kInfinity, nullptr, nullptr},
+      {Slot::kString, 0, "", "\"\""},
+      {Slot::kString, 0, "\"\"", "\"\"\"\""},
+      {Slot::kString, 0, nullptr, "\"\""},
+  };
+  const std::string long_text(300, 'x');
+  std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+  cases.push_back({Slot::kString, 0, long_text.c_str(), nullptr});
+
+  for (const Case& c : cases) {
+    RestoreBuiltInConfig();
+    FillStartupDefaults();
+    char number[128];
+    std::string expected;
+    const char* key = nullptr;
+    switch (c.slot) {
+      case Slot::kInt:
+        key = "screen_width";
+        screen_width = static_cast<int>(c.number);
+        std::snprintf(number, sizeof number, "%i", screen_width);
+        break;
+      case Slot::kHex:
+        key = "opl_io_port";
+        opl_io_port = static_cast<int>(c.number);
+        std::snprintf(number, sizeof number, "0x%x", static_cast<unsigned>(opl_io_port));
+        break;
+      case Slot::kKey:
+        key = "key_right";
+        key_right = static_cast<int>(c.number);
+        std::snprintf(number, sizeof number, "%i", key_right);
+        break;
+      case Slot::kFloat:
+        key = "mouse_acceleration";
+        mouse_acceleration = static_cast<float>(c.number);
+        std::snprintf(number, sizeof number, "%f", static_cast<double>(mouse_acceleration));
+        break;
+      case Slot::kString:
+        key = "player_name";
+        net_player_name = c.text == nullptr ? std::nullopt : std::optional<std::string>(c.text);
+        break;
+    }
+    expected = c.slot == Slot::kString ? "\"" + std::string(c.text == nullptr ? "" : c.text) + "\"" : number;
+    SCOPED_TRACE(std::string(key) + " " + expected);
+    const std::string file = FormatCollection(c.slot == Slot::kKey ? brask_defaults : extra_defaults);
+    const std::string written = WrittenValue(file, key);
+    EXPECT_EQ(written, expected);
+    if (c.written != nullptr) {
+      EXPECT_EQ(written, c.written);
+    }
+  }
+}
+
 TEST_F(ConfigFileTest, ParseIntParameter) {
   struct Case {
     const char* text;
@@ -218,6 +314,24 @@ TEST_F(ConfigFileTest, ParseIntParameter) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseIntParameter(c.text), c.want);
+  }
+}
+
+// A number in a file reads as ParseIntParameter reads its text, at the edges of every form too.
+TEST_F(ConfigFileTest, NumbersInAFileReadAsParseIntParameterReadsThem) {
+  const std::string kTexts[] = {
+      "0", "-0", "00", "07", "08", "010", "-010", "0.5", "0x1f", "0X1F", "0x", "-0x10", "+5", "-", "--5", "-+5", "5abc", "-5-",
+      "1", "9", "-9", "999999999", "-999999999", "1000000000", "-1000000000", "2147483647", "2147483648",
+      "-2147483648", "-2147483649", "4294967295", "4294967296", "12345678901", "99999999999999999999",
+      "-99999999999999999999", "1e3", "12 34", "x12",
+      std::string(100, '0') + "17", "-" + std::string(70, '9'), "1" + std::string(70, '0'),
+  };
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(text);
+    RestoreBuiltInConfig();
+    Load("", "screen_width " + text + "\nopl_io_port " + text + "\n");
+    EXPECT_EQ(screen_width, ParseIntParameter(text.c_str()));
+    EXPECT_EQ(opl_io_port, ParseIntParameter(text.c_str()));
   }
 }
 

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "config_text.h"
@@ -16,64 +15,81 @@
 
 namespace {
 
-// Every variable of a collection, as it was when the snapshot was taken.
+// Every variable of a collection, as it was when the snapshot was taken, kept by type so that
+// putting them back is a plain copy per variable.
 class CollectionSnapshot {
  public:
-  explicit CollectionSnapshot(default_collection_t& collection) : collection_(collection) {
+  explicit CollectionSnapshot(default_collection_t& collection) {
     for (int32_t i = 0; i < collection.numdefaults; ++i) {
       const default_t& d = collection.defaults[i];
       switch (d.type) {
-        case DEFAULT_STRING:
-          values_.emplace_back(*static_cast<std::optional<std::string>*>(d.location));
+        case DEFAULT_STRING: {
+          auto* location = static_cast<std::optional<std::string>*>(d.location);
+          strings_.push_back({location, *location});
           break;
-        case DEFAULT_FLOAT:
-          values_.emplace_back(*static_cast<float*>(d.location));
+        }
+        case DEFAULT_FLOAT: {
+          auto* location = static_cast<float*>(d.location);
+          floats_.push_back({location, *location});
           break;
-        default:
-          values_.emplace_back(*static_cast<int*>(d.location));
+        }
+        default: {
+          if (d.type == DEFAULT_KEY) keys_.push_back(&collection.defaults[i]);
+          auto* location = static_cast<int*>(d.location);
+          ints_.push_back({location, *location});
           break;
+        }
       }
     }
   }
 
   void Restore() const {
-    for (int32_t i = 0; i < collection_.numdefaults; ++i) {
-      default_t& d = collection_.defaults[i];
-      d.untranslated = 0;
-      d.original_translated = 0;
-      const Value& value = values_[static_cast<std::size_t>(i)];
-      switch (d.type) {
-        case DEFAULT_STRING:
-          *static_cast<std::optional<std::string>*>(d.location) = std::get<std::optional<std::string>>(value);
-          break;
-        case DEFAULT_FLOAT:
-          *static_cast<float*>(d.location) = std::get<float>(value);
-          break;
-        default:
-          *static_cast<int*>(d.location) = std::get<int>(value);
-          break;
+    for (default_t* const key : keys_) {
+      key->untranslated = 0;
+      key->original_translated = 0;
+    }
+    for (const auto& [location, value] : ints_) *location = value;
+    for (const auto& [location, value] : floats_) *location = value;
+    for (const auto& [location, built_in] : strings_) {
+      // A copy keeps the live string's heap buffer, which a built-in value short enough to sit
+      // inside the string itself never had: that buffer goes, so the run keeps nothing.
+      if (*location && (*location)->capacity() > kInlineCapacity && (!built_in || built_in->size() <= kInlineCapacity)) {
+        location->reset();
       }
+      *location = built_in;
     }
   }
 
  private:
-  using Value = std::variant<int, float, std::optional<std::string>>;
-  default_collection_t& collection_;
-  std::vector<Value> values_;
+  template <typename T>
+  struct Saved {
+    T* location;
+    T value;
+  };
+  inline static const std::size_t kInlineCapacity = std::string().capacity();
+
+  std::vector<default_t*> keys_;  // the entries that remember what the file said
+  std::vector<Saved<int>> ints_;
+  std::vector<Saved<float>> floats_;
+  std::vector<Saved<std::optional<std::string>>> strings_;
 };
 
-struct Saved {
+struct Texts {
   std::string main;
   std::string extra;
 };
 
-Saved LoadAndSave(const CollectionSnapshot& main_built_ins, const CollectionSnapshot& extra_built_ins,
-                  std::string_view main_text, std::string_view extra_text) {
-  main_built_ins.Restore();
-  extra_built_ins.Restore();
+// Every run starts from the built-in values and leaves them as it found them: a string that a
+// run leaves longer than it was would count as memory the run kept, and libFuzzer runs each such
+// input again under the leak checker. The texts are written into buffers that every run reuses.
+void LoadAndSave(const CollectionSnapshot& main_built_ins, const CollectionSnapshot& extra_built_ins,
+                 std::string_view main_text, std::string_view extra_text, Texts& saved) {
   ParseCollection(brask_defaults, main_text);
   ParseCollection(extra_defaults, extra_text);
-  return {FormatCollection(brask_defaults), FormatCollection(extra_defaults)};
+  FormatCollection(brask_defaults, saved.main);
+  FormatCollection(extra_defaults, saved.extra);
+  main_built_ins.Restore();
+  extra_built_ins.Restore();
 }
 
 void ReportDifference(const char* which, const std::string& first, const std::string& second) {
@@ -86,10 +102,12 @@ void ReportDifference(const char* which, const std::string& first, const std::st
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const CollectionSnapshot main_built_ins(brask_defaults);
   static const CollectionSnapshot extra_built_ins(extra_defaults);
+  static Texts first;
+  static Texts second;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  const Saved first = LoadAndSave(main_built_ins, extra_built_ins, input, input);
-  const Saved second = LoadAndSave(main_built_ins, extra_built_ins, first.main, first.extra);
+  LoadAndSave(main_built_ins, extra_built_ins, input, input, first);
+  LoadAndSave(main_built_ins, extra_built_ins, first.main, first.extra, second);
   if (second.main != first.main) ReportDifference("main", first.main, second.main);
   if (second.extra != first.extra) ReportDifference("extra", first.extra, second.extra);
   if (second.main != first.main || second.extra != first.extra) std::abort();

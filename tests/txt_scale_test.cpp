@@ -9,6 +9,7 @@
 #include <string>
 
 #include "txt_scale.h"
+#include "support/headless_screen.h"
 #include "txt_sdl.h"
 
 namespace {
@@ -241,18 +242,7 @@ TEST(ScaledWindow, BlinkingCellsFollowTheClockAtScale) {
   const SDL_Surface* s = SDL_GetVideoSurface();
   for (bool odd : {false, true}) {
     SCOPED_TRACE(odd ? "glyph phase" : "background phase");
-    // Drawn within one phase of the clock.
-    for (;;) {
-      const Uint32 before = SDL_GetTicks();
-      if (((before / 250) % 2 == 1) != odd) {
-        SDL_Delay(1);
-        continue;
-      }
-      TXT_UpdateScreen();
-      if (SDL_GetTicks() / 250 == before / 250) {
-        break;
-      }
-    }
+    txt_test::RefreshInBlinkPhase(odd);
     if (odd) {
       EXPECT_EQ(FirstWrongPixel(main_font, 3, 48, 96, 72, 144), "");
       continue;

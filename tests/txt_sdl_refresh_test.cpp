@@ -27,21 +27,6 @@ class Refresh : public txt_test::HeadlessScreen {
   }
 
   static bool Nowhere(int, int) { return false; }
-
-  // Refreshes while the blink phase stays the wanted one from before to after.
-  static void RefreshInPhase(bool visible) {
-    for (;;) {
-      const Uint32 before = SDL_GetTicks();
-      if (((before / 250) % 2 == 1) != visible) {
-        SDL_Delay(1);
-        continue;
-      }
-      TXT_UpdateScreen();
-      if (SDL_GetTicks() / 250 == before / 250) {
-        return;
-      }
-    }
-  }
 };
 
 TEST_F(Refresh, DrawsOnlyTheCellsThatChanged) {
@@ -91,17 +76,17 @@ TEST_F(Refresh, BlinkingCellsAreRedrawnWhenThePhaseChanges) {
   FillScreen('s', 0x1E);
   SetCell(3, 3, 'B', 0x9E);
   SetCell(60, 20, '_', 0x8F);
-  RefreshInPhase(false);
+  txt_test::RefreshInBlinkPhase(false);
   EXPECT_TRUE(CellIsBlank(3, 3, TXT_COLOR_BLUE));
   PaintSurface(TXT_COLOR_RED);
-  RefreshInPhase(true);
+  txt_test::RefreshInBlinkPhase(true);
   EXPECT_TRUE(OnlyDrawn(TXT_COLOR_RED,
                         [](int x, int y) { return (x == 3 && y == 3) || (x == 60 && y == 20); }));
   EXPECT_TRUE(CellShows(3, 3, 'B', TXT_COLOR_YELLOW, TXT_COLOR_BLUE));
   PaintSurface(TXT_COLOR_RED);
-  RefreshInPhase(true);
+  txt_test::RefreshInBlinkPhase(true);
   EXPECT_TRUE(OnlyDrawn(TXT_COLOR_RED, Nowhere)) << "same phase again";
-  RefreshInPhase(false);
+  txt_test::RefreshInBlinkPhase(false);
   EXPECT_TRUE(CellIsBlank(3, 3, TXT_COLOR_BLUE));
   EXPECT_TRUE(CellIsBlank(60, 20, TXT_COLOR_BLACK));
 }

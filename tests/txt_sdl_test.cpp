@@ -147,29 +147,13 @@ TEST_F(Screen, UpdateAreaRedrawsOnlyTheClampedRectangle) {
   }
 }
 
-// Renders while the blink clock is in the wanted phase, retrying if the phase changed while
-// drawing, so that the pixels belong to one phase.
-void RefreshInPhase(bool odd) {
-  for (;;) {
-    const Uint32 before = SDL_GetTicks();
-    if (((before / 250) % 2 == 1) != odd) {
-      SDL_Delay(1);
-      continue;
-    }
-    TXT_UpdateScreen();
-    if (SDL_GetTicks() / 250 == before / 250) {
-      return;
-    }
-  }
-}
-
 TEST_F(Screen, BlinkingCellShowsItsGlyphOnlyInOddPhases) {
   SetCell(2, 2, 'B', 0x9E);
   SetCell(3, 2, 'B', 0x1E);
-  RefreshInPhase(false);
+  txt_test::RefreshInBlinkPhase(false);
   EXPECT_TRUE(CellIsBlank(2, 2, TXT_COLOR_BLUE));
   EXPECT_TRUE(CellShows(3, 2, 'B', TXT_COLOR_YELLOW, TXT_COLOR_BLUE));
-  RefreshInPhase(true);
+  txt_test::RefreshInBlinkPhase(true);
   EXPECT_TRUE(CellShows(2, 2, 'B', TXT_COLOR_YELLOW, TXT_COLOR_BLUE));
   EXPECT_TRUE(CellShows(3, 2, 'B', TXT_COLOR_YELLOW, TXT_COLOR_BLUE));
 }

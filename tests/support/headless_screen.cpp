@@ -212,4 +212,18 @@ void HeadlessScreen::PaintSurface(int c) {
   }
 }
 
+void RefreshInBlinkPhase(bool odd) {
+  for (;;) {
+    const Uint32 before = SDL_GetTicks();
+    if (((before / 250) % 2 == 1) != odd) {
+      SDL_Delay(1);
+      continue;
+    }
+    TXT_UpdateScreen();
+    if (SDL_GetTicks() / 250 == before / 250) {
+      return;
+    }
+  }
+}
+
 }  // namespace txt_test

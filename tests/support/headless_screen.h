@@ -75,4 +75,9 @@ class HeadlessScreen : public ::testing::Test {
   static void PaintSurface(int c);
 };
 
+// Refreshes the whole screen while the blink clock is in the wanted phase (odd: blinking cells
+// show their glyph), retrying when the phase changed while drawing, so that every pixel drawn
+// belongs to one phase.
+void RefreshInBlinkPhase(bool odd);
+
 }  // namespace txt_test

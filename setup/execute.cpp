@@ -90,7 +90,11 @@ int ExecuteBrask(std::unique_ptr<execute_context_t> context) {
   std::fclose(context->stream);
   context->stream = nullptr;
   const std::string argument = "@" + context->response_file;
+  // The engine gets the terminal in its ordinary state while it runs, whatever it is asked
+  // (a Test run, or which IWAD files are installed); the screen is repainted whole after it.
+  TXT_HandOverScreen();
   const int result = ExecuteCommand(kEngineProgram, argument.c_str());
+  TXT_TakeBackScreen();
   std::remove(context->response_file.c_str());
   return result;
 }
@@ -119,10 +123,7 @@ void TestCallback(txt_widget_t*, void*) {
   AddCmdLineParameter(context.get(), "-testcontrols");
   AddCmdLineParameter(context.get(), "-config \"%s\"", main_file.c_str());
   AddCmdLineParameter(context.get(), "-extraconfig \"%s\"", extra_file.c_str());
-  // The engine gets the terminal in its ordinary state while it runs.
-  TXT_HandOverScreen();
   ExecuteBrask(std::move(context));
-  TXT_TakeBackScreen();
 
   TXT_CloseWindow(window);
   std::remove(main_file.c_str());

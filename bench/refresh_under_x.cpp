@@ -9,11 +9,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "txt_sdl.h"
+#include "txt_sdl_present.h"
 
 namespace {
 
@@ -24,19 +26,44 @@ class MedianReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
-          !median_ns.contains(run.run_name.function_name)) {
-        median_ns[run.run_name.function_name] = run.GetAdjustedRealTime();
+          !median_ns.contains(Name(run))) {
+        median_ns[Name(run)] = run.GetAdjustedRealTime();
       } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        median_ns[run.run_name.function_name] = run.GetAdjustedRealTime();
+        median_ns[Name(run)] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> median_ns;
+
+ private:
+  static std::string Name(const Run& run) {
+    return run.run_name.function_name + "/" + run.run_name.args;
+  }
 };
 
 unsigned char* Cell(int x, int y) {
   return TXT_GetScreenData() + (y * TXT_SCREEN_W + x) * 2;
+}
+
+// Opens the screen shown the way the benchmark's argument names (1: converted and sent by the
+// text screen where the display allows, 0: by SDL), reopening it when the last one differed.
+void OpenScreen(const benchmark::State& state) {
+  static int open_as = -1;
+  const int wanted = static_cast<int>(state.range(0));
+  if (open_as == wanted) {
+    return;
+  }
+  if (open_as != -1) {
+    TXT_Shutdown();
+  }
+  TXT_AllowDirectPresent(wanted == 1);
+  if (!TXT_Init()) {
+    std::fprintf(stderr, "cannot open the text screen\n");
+    std::exit(1);
+  }
+  TXT_SetWindowTitle("refresh under x");
+  open_as = wanted;
 }
 
 void FillWithText() {
@@ -52,14 +79,16 @@ void FillWithText() {
 }
 
 void BM_FullRefresh(benchmark::State& state) {
+  OpenScreen(state);
   FillWithText();
   for (auto _ : state) {
     TXT_UpdateScreenArea(0, 0, TXT_SCREEN_W, TXT_SCREEN_H);
   }
 }
-BENCHMARK(BM_FullRefresh);
+BENCHMARK(BM_FullRefresh)->ArgName("direct")->Arg(1)->Arg(0);
 
 void BM_OneCellChanged(benchmark::State& state) {
+  OpenScreen(state);
   FillWithText();
   unsigned char c = 'a';
   for (auto _ : state) {
@@ -68,18 +97,20 @@ void BM_OneCellChanged(benchmark::State& state) {
     TXT_UpdateScreen();
   }
 }
-BENCHMARK(BM_OneCellChanged);
+BENCHMARK(BM_OneCellChanged)->ArgName("direct")->Arg(1)->Arg(0);
 
 void BM_NothingChanged(benchmark::State& state) {
+  OpenScreen(state);
   FillWithText();
   for (auto _ : state) {
     TXT_UpdateScreen();
   }
 }
-BENCHMARK(BM_NothingChanged);
+BENCHMARK(BM_NothingChanged)->ArgName("direct")->Arg(1)->Arg(0);
 
 // The highlight of a 36-cell menu entry moves down one row and back.
 void BM_MenuHighlightMoves(benchmark::State& state) {
+  OpenScreen(state);
   FillWithText();
   int row = 8;
   for (auto _ : state) {
@@ -91,7 +122,7 @@ void BM_MenuHighlightMoves(benchmark::State& state) {
     TXT_UpdateScreen();
   }
 }
-BENCHMARK(BM_MenuHighlightMoves);
+BENCHMARK(BM_MenuHighlightMoves)->ArgName("direct")->Arg(1)->Arg(0);
 
 }  // namespace
 
@@ -102,20 +133,22 @@ int main(int argc, char** argv) {
   }
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("TEXTSCREEN_FONT");
-  if (!TXT_Init()) {
-    std::fprintf(stderr, "cannot open the text screen\n");
-    return 1;
-  }
-  TXT_SetWindowTitle("refresh under x");
   benchmark::Initialize(&argc, argv);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double full = reporter.median_ns["BM_FullRefresh"];
-  const double one = reporter.median_ns["BM_OneCellChanged"];
-  if (full > 0 && one > 0) {
-    std::printf("one changed cell / full refresh under X: %.4f (goal: at most 0.1)\n", one / full);
+  for (const char* args : {"direct:1", "direct:0"}) {
+    const double full = reporter.median_ns[std::string("BM_FullRefresh/") + args];
+    const double one = reporter.median_ns[std::string("BM_OneCellChanged/") + args];
+    if (full > 0 && one > 0) {
+      std::printf("one changed cell / full refresh under X, %s: %.4f (goal: at most 0.1)\n",
+                  std::strcmp(args, "direct:1") == 0 ? "as the program shows it"
+                                                     : "all through SDL",
+                  one / full);
+    }
   }
   benchmark::Shutdown();
-  TXT_Shutdown();
+  if (TXT_GetScreenData() != nullptr) {
+    TXT_Shutdown();
+  }
   return 0;
 }

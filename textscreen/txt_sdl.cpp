@@ -1,5 +1,6 @@
-// SDL 1.2 back end of the text screen: the window, the refresh of cells into its 8-bit
-// surface, the idle wait and the translation of SDL events into input codes.
+// SDL 1.2 back end of the text screen: the window, the refresh of cells into its 8-bit pixels
+// (which txt_sdl_present shows), the idle wait and the translation of SDL events into input
+// codes.
 #include "txt_sdl.h"
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include "txt_scale.h"
 #include "txt_scaled_glyphs.h"
 #include "txt_sdl_library.h"
+#include "txt_sdl_present.h"
 #include "txt_sdl_wait.h"
 
 static_assert(sizeof(txt_rgb_t) == sizeof(SDL_Color));
@@ -309,15 +311,15 @@ int SdlInit() {
   }
   font = ChooseFont();
   scale = ChooseScale();
-  screen = SDL_SetVideoMode(TXT_SCREEN_W * static_cast<int>(font->w) * scale,
-                            TXT_SCREEN_H * static_cast<int>(font->h) * scale, 8, 0);
+  screen = TXT_OpenWindowPixels(TXT_SCREEN_W * static_cast<int>(font->w) * scale,
+                                TXT_SCREEN_H * static_cast<int>(font->h) * scale);
   if (screen == nullptr) {
     return 0;
   }
 
   SDL_Color colors[16];
   std::memcpy(colors, ega_colors, sizeof colors);
-  SDL_SetColors(screen, colors, 0, 16);
+  TXT_SetWindowColors(colors, 0, 16);
   SDL_EnableUNICODE(1);
 
   try {
@@ -330,6 +332,7 @@ int SdlInit() {
       scaled_glyphs.Build(*font, scale);
     }
   } catch (const std::bad_alloc&) {
+    TXT_CloseWindowPixels();
     screen = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
@@ -345,6 +348,7 @@ void SdlShutdown() {
   screendata.clear();
   screendata.shrink_to_fit();
   shown_cells_valid = false;
+  TXT_CloseWindowPixels();
   screen = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -365,7 +369,7 @@ void SdlUpdateScreenArea(int x, int y, int w, int h) {
     UpdateCells(j, x1, x_end, blink_visible);
   }
   SDL_Rect pixels = CellsToPixels({x1, y1, x_end - x1, y_end - y1});
-  SDL_UpdateRects(screen, 1, &pixels);
+  TXT_ShowWindowRects(&pixels, 1);
 }
 
 void SdlUpdateScreen() {
@@ -389,7 +393,7 @@ void SdlUpdateScreen() {
     changed_pixels.push_back(CellsToPixels(r));
   }
   shown_cells_valid = true;
-  SDL_UpdateRects(screen, static_cast<int>(changed_pixels.size()), changed_pixels.data());
+  TXT_ShowWindowRects(changed_pixels.data(), static_cast<int>(changed_pixels.size()));
 }
 
 void SdlSleep(int timeout) {

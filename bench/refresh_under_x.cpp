@@ -2,8 +2,10 @@
 // benchmark script does): a full refresh of every cell against a frame in which one cell
 // changed, a frame in which nothing changed, and a frame like a Down key in the main menu (two
 // highlighted rows trade places). Each includes what SDL and the X server do with the
-// rectangles handed on. Prints the ratio of one changed cell to the full refresh (medians of the repetitions)
-// at the end.
+// rectangles handed on. Each runs twice: as the program shows its window (direct:1, converted
+// and sent by the text screen where the display allows) and with every update through SDL
+// (direct:0). Prints the ratio of one changed cell to the full refresh of each (medians of the
+// repetitions) at the end.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -46,6 +48,8 @@ unsigned char* Cell(int x, int y) {
   return TXT_GetScreenData() + (y * TXT_SCREEN_W + x) * 2;
 }
 
+bool direct_when_allowed = false;
+
 // Opens the screen shown the way the benchmark's argument names (1: converted and sent by the
 // text screen where the display allows, 0: by SDL), reopening it when the last one differed.
 void OpenScreen(const benchmark::State& state) {
@@ -64,6 +68,9 @@ void OpenScreen(const benchmark::State& state) {
   }
   TXT_SetWindowTitle("refresh under x");
   open_as = wanted;
+  if (wanted == 1) {
+    direct_when_allowed = TXT_WindowPresentsDirectly();
+  }
 }
 
 void FillWithText() {
@@ -136,6 +143,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("where allowed, the window converts and sends its updates itself: %s\n",
+              direct_when_allowed ? "yes" : "no (this display or library: through SDL)");
   for (const char* args : {"direct:1", "direct:0"}) {
     const double full = reporter.median_ns[std::string("BM_FullRefresh/") + args];
     const double one = reporter.median_ns[std::string("BM_OneCellChanged/") + args];

@@ -1,7 +1,8 @@
 """How the window shows what the text screen drew, on a real X server. On the system's SDL 1.2
 the window converts its pixels and sends small updates itself: every change must look exactly
-as it does when every update goes through SDL, in both fonts and at scale 2, and a window that
-is hidden and shown again must be redrawn with what it showed (on both libraries)."""
+as it does when every update goes through SDL, in both fonts, at scale 2 and on a display of
+30-bit colour, and a window that is hidden and shown again must be redrawn with what it showed
+(on both libraries)."""
 import os
 import struct
 import sys
@@ -86,7 +87,8 @@ class WindowPixels(unittest.TestCase):
     def test_every_change_looks_as_through_sdl(self):
         cases = [("8 x 16", {}, (1024, 768)),
                  ("4 x 8", {"TEXTSCREEN_FONT": "small"}, (1024, 768)),
-                 ("scale 2", {"TEXTSCREEN_SCALE": "2"}, (1600, 1200))]
+                 ("scale 2", {"TEXTSCREEN_SCALE": "2"}, (1600, 1200)),
+                 ("30-bit display", {}, (1024, 768, 30))]
         for name, env, screen in cases:
             with self.subTest(name):
                 self.x = None

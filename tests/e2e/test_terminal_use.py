@@ -19,6 +19,13 @@ ARGS = None
 CHEAT = ["F2", "F2", "F3", "F3", "Home", "End", "Home", "End", "z", "x", "Tab"]
 
 
+def open_keyboard_dialog(run):
+    """From the main menu as the program starts, by keys: the third entry."""
+    run.wait_text("Main Menu")
+    run.keys("Down", "Down", "Enter")
+    run.wait_text("Keyboard configuration")
+
+
 class TerminalUse(unittest.TestCase):
     def setUp(self):
         self.tmux = Tmux().start_server()
@@ -80,9 +87,7 @@ class TerminalUse(unittest.TestCase):
 
     def test_a_dialog_and_a_binding_from_the_keyboard(self):
         run = self.run_setup()
-        run.wait_text("Main Menu")
-        run.keys("Down", "Down", "Enter")
-        run.wait_text("Keyboard configuration")
+        open_keyboard_dialog(run)
         # "Move Forward" is selected first: Enter opens its prompt, a key binds it.
         run.keys("Enter")
         run.wait_text("Press the new key...")
@@ -188,9 +193,7 @@ class TerminalUse(unittest.TestCase):
 
     def test_a_test_run_gives_the_terminal_back_and_repaints(self):
         run = self.run_setup()
-        run.wait_text("Main Menu")
-        run.keys("Down", "Down", "Enter")
-        run.wait_text("Keyboard configuration")
+        open_keyboard_dialog(run)
         run.keys("t")
         wait_until(lambda: run.log().startswith("-testcontrols\n"), 15, "the Test run")
         run.wait_text("Keyboard configuration")
@@ -250,9 +253,7 @@ class TerminalUse(unittest.TestCase):
     def test_after_a_test_run_signals_still_restore_and_clean_up(self):
         tmpdir = tempfile.mkdtemp(prefix="quelix-e2e-tmp-")
         run = self.run_setup(env={"TMPDIR": tmpdir})
-        run.wait_text("Main Menu")
-        run.keys("Down", "Down", "Enter")
-        run.wait_text("Keyboard configuration")
+        open_keyboard_dialog(run)
         run.keys("t")
         wait_until(lambda: run.log().startswith("-testcontrols\n"), 15, "the Test run")
         self.assertEqual(len(os.listdir(tmpdir)), 1)  # the program's temporary folder

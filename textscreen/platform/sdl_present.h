@@ -16,6 +16,8 @@
 // window itself is the 8-bit surface and SDL updates it, as it always did.
 #pragma once
 
+#include "platform_only.h"
+
 #include <SDL.h>
 
 // Opens the window, w x h pixels, and answers the 8-bit surface to draw into (with its palette

@@ -4,6 +4,8 @@
 // operations and stores; each surface row drawn is then copied to the k - 1 below it.
 #pragma once
 
+#include "platform_only.h"
+
 #include <cstdint>
 #include <vector>
 

@@ -6,6 +6,8 @@
 // device only by polling (an open joystick with its events on), the caller polls instead.
 #pragma once
 
+#include "platform_only.h"
+
 #include <SDL.h>
 
 // Looks up the display connection of the window just opened; none is found without X11.

@@ -179,7 +179,7 @@ int Get(const command_line_t& line) {
       const std::string value =
           line.names && entry.type == DEFAULT_KEY ? JsonString(NamedValue(entry)) : JsonValue(entry, FileText(entry));
       members.push_back({key, value});
-    } else if (line.names) {
+    } else if (line.names && entry.type == DEFAULT_KEY) {
       values.push_back(NamedValue(entry));
     } else if (entry.type == DEFAULT_STRING) {
       // The text itself, without the file's quotes.

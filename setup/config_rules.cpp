@@ -461,9 +461,10 @@ std::string NamedValue(const default_t& entry) {
   const int code = *static_cast<const int*>(entry.location);
   if (code == 0) return "none";
   if (code >= '0' && code <= '9') return std::string("'") + static_cast<char>(code) + "'";
-  if (code > 32 && code <= 126) return std::string(1, static_cast<char>(code));
   const std::string name = KeyDescription(code);
-  if (name.rfind("??", 0) != 0) return name;
+  if (name.size() > 1 && name.rfind("??", 0) != 0) return name;
+  // A letter by the key's own character, as it is typed: the dialog shows it in capitals.
+  if (code > 32 && code <= 126) return std::string(1, static_cast<char>(code));
   return FileText(entry);
 }
 

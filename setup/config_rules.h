@@ -32,8 +32,8 @@ set_result_t SetSetting(setting_ref_t setting, std::string_view text, bool force
 // `force` nothing is checked or moved. `named` holds the keys the command set.
 set_result_t SettleDisplay(const std::set<std::string>& named, bool force);
 
-// The value of a key binding by the name the keyboard dialog shows for it ("UP", "CTRL"), a
-// letter or sign as the character ("w", ","), a digit in single quotes ("'1'": a bare number is
+// The value of a key binding by the name the keyboard dialog shows for it ("UP", "CTRL",
+// "EQUALS"), a letter or sign as the character ("w", ","), a digit in single quotes ("'1'": a bare number is
 // the file's number), "none" for no key, and the file's number for a key with no name. Other
 // settings give FileText.
 std::string NamedValue(const default_t& entry);

@@ -9,10 +9,13 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "config_rules.h"
 #include "config_test_support.h"
+#include "config_values.h"
 #include "compatibility.h"
 #include "configfile.h"
 #include "display.h"
@@ -258,4 +261,19 @@ TEST_F(ConfigToolTest, ResetPutsBackTheBuiltInFiles) {
   EXPECT_EQ(ReadFileBytes(home / ".quelix/qlx-brask.cfg"), ReadFileBytes(TestDataPath("qlx-brask.cfg.golden")));
 }
 
+TEST(ConfigToolRules, EverySettingADialogEditsHasItsDialogsRule) {
+  // The settings no dialog shows; every other one must be checked as its dialog checks it, so a
+  // setting added to a dialog without a rule here shows.
+  const std::set<std::string> file_only = {
+      "show_messages", "screenblocks", "detaillevel", "snd_sbport", "snd_sbirq", "snd_sbdma", "snd_mport",
+      "usegamma", "autoadjust_video_settings", "startup_delay", "snd_samplerate", "opl_io_port", "video_driver",
+      "use_libsamplerate"};
+  std::set<std::string> found;
+  for (const setting_ref_t& setting : AllSettings()) {
+    SCOPED_TRACE(setting.entry->name);
+    if (DialogOf(*setting.entry) == nullptr) found.insert(setting.entry->name);
+  }
+  EXPECT_EQ(found, file_only);
+  EXPECT_EQ(AllSettings().size(), 43u + 89u);
+}
 }  // namespace

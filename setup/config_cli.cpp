@@ -36,6 +36,8 @@ constexpr const char* kUsage =
     "See quelix-config(6).\n";
 
 struct command_line_t {
+  // The program's name and the file options, as the store reads them from myargv.
+  std::vector<std::string> store_args;
   std::string command;
   std::vector<std::string> words;
   bool json = false;
@@ -54,9 +56,10 @@ int Usage(const std::string& problem) {
 }
 
 // Options may come anywhere. "-config" and "-extraconfig" take the next word, as the setup
-// program takes them (the store finds them in myargv); a word "--" ends the options, so that a
-// value may start with "--".
+// program takes them; a word "--" ends the options, so that a value may start with "--" (and a
+// value "-config" after it names no file).
 std::optional<std::string> Parse(int argc, char** argv, command_line_t& line) {
+  line.store_args = {argv[0]};
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
@@ -64,6 +67,7 @@ std::optional<std::string> Parse(int argc, char** argv, command_line_t& line) {
       options = false;
     } else if (options && (strcasecmp(argv[i], "-config") == 0 || strcasecmp(argv[i], "-extraconfig") == 0)) {
       if (i + 1 >= argc) return std::string(word) + " needs a file name";
+      line.store_args.insert(line.store_args.end(), {argv[i], argv[i + 1]});
       ++i;
     } else if (options && word == "--json") {
       line.json = true;
@@ -266,12 +270,16 @@ int Reset(const command_line_t& line) {
 }  // namespace
 
 int RunConfigCommand(int argc, char** argv) {
-  myargc = argc;
-  myargv = argv;
   KeepInitialValues();
 
   command_line_t line;
   if (const std::optional<std::string> problem = Parse(argc, argv, line)) return Usage(*problem);
+  // The store finds the file options in the program's command line; it sees those alone.
+  std::vector<char*> store_argv;
+  for (std::string& arg : line.store_args) store_argv.push_back(arg.data());
+  store_argv.push_back(nullptr);
+  myargc = static_cast<int32_t>(line.store_args.size());
+  myargv = store_argv.data();
   if (line.help) {
     std::fputs(kUsage, stdout);
     return kExitSuccess;

@@ -275,6 +275,11 @@ class Shell(unittest.TestCase):
         result = config_tool(home, "-CONFIG", "/x/a.cfg", "path", "-extraconfig", "/x/b.cfg")
         self.assertEqual(result.stdout, "/x/a.cfg\n/x/b.cfg\n")
         self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, "\tdefault file: /x/a.cfg\n        extra configuration file: /x/b.cfg\n")
+        # After "--", "-config" is a value like any other.
+        result = config_tool(home, "set", "--", "chatmacro5", "-config", "chatmacro6", "x")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(config_tool(home, "get", "chatmacro5", "chatmacro6").stdout, "-config\nx\n")
 
     def test_the_readmes_copy_example_copies_the_changed_settings(self):
         source = self.home()

@@ -227,8 +227,10 @@ int Set(const command_line_t& line) {
   if (!refused) {
     const set_result_t display = SettleDisplay(named, line.force);
     if (display.status == set_result_t::status_t::refused) {
-      Message(display.message);
+      Message(display.message + " (--force writes any value of the right type)");
       refused = true;
+    } else if (display.status == set_result_t::status_t::forced) {
+      notes.push_back(display.message);
     }
   }
   if (refused) {

@@ -304,8 +304,8 @@ set_result_t SetKey(default_t& entry, std::string_view text, bool force) {
     entry.untranslated = *key->file_number;
     entry.original_translated = key->code;
   }
-  ClearKeyConflicts(&IntOf(entry));
   if (!offered) return Forced(entry, text, "no key the keyboard dialog binds");
+  ClearKeyConflicts(&IntOf(entry));
   return Stored();
 }
 
@@ -420,7 +420,6 @@ set_result_t SetSetting(setting_ref_t setting, std::string_view text, bool force
 }
 
 set_result_t SettleDisplay(const std::set<std::string>& named, bool force) {
-  if (force) return Stored();
   const bool size_named = named.count("screen_width") || named.count("screen_height");
   const bool mode_named = named.count("fullscreen") || named.count("aspect_ratio_correct") || named.count("screen_bpp");
   if (!size_named && !mode_named) return Stored();
@@ -435,6 +434,7 @@ set_result_t SettleDisplay(const std::set<std::string>& named, bool force) {
       for (const screen_mode_t& mode : sizes) {
         if (mode.w == size.w && mode.h == size.h) return Stored();
       }
+      if (force) return {set_result_t::status_t::forced, keys + shown + " is forced (" + offers + ")"};
       return {set_result_t::status_t::refused, keys + shown + " is not offered; " + offers};
     }
     // As the dialog does when the list of sizes changes: the nearest size offered.
@@ -447,11 +447,16 @@ set_result_t SettleDisplay(const std::set<std::string>& named, bool force) {
     return Stored();
   }
   if (!GoodFullscreenMode(size, aspect_ratio_correct)) {
+    const std::string usable = std::string(" (320x200, 640x400, ") + (aspect_ratio_correct ? "" : "320x240, ") +
+                               "or at least 640x480)";
+    if (force) {
+      return {set_result_t::status_t::forced, keys + shown + " is forced (not a full-screen mode the game can use" +
+                                                  usable + ")"};
+    }
     return {set_result_t::status_t::refused,
             keys + shown + " is not a full-screen mode the game can use" +
-                (aspect_ratio_correct ? " with aspect ratio correction" : "") +
-                " (320x200, 640x400, " + (aspect_ratio_correct ? "" : "320x240, ") +
-                "or at least 640x480); set screen_width and screen_height to one"};
+                (aspect_ratio_correct ? " with aspect ratio correction" : "") + usable +
+                "; set screen_width and screen_height to one"};
   }
   return Stored();
 }

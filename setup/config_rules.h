@@ -29,7 +29,7 @@ set_result_t SetSetting(setting_ref_t setting, std::string_view text, bool force
 // After every pair of one command has been stored: the screen mode as the display dialog leaves
 // it. A window size that is not offered is refused; when only the mode (full screen, aspect
 // correction, depth) changed, the offered size nearest to the configured one is selected. With
-// `force` nothing is checked or moved. `named` holds the keys the command set.
+// `force` a size that is not offered is kept, as forced. `named` holds the keys the command set.
 set_result_t SettleDisplay(const std::set<std::string>& named, bool force);
 
 // The value of a key binding by the name the keyboard dialog shows for it ("UP", "CTRL",

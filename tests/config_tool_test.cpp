@@ -171,6 +171,10 @@ TEST_F(ConfigToolTest, EachSetWritesTheBytesTheStoreWritesForTheDialogsChange) {
       {"a forced speed", {}, {"set", "--force", "mouse_sensitivity", "300"}, [] { mouseSensitivity = 300; }},
       {"a forced text", {}, {"set", "--force", "player_name", thirty}, [&] { net_player_name = thirty; }},
       {"a forced device", {}, {"set", "--force", "snd_sfxdevice", "5"}, [] { snd_sfxdevice = 5; }},
+      {"a forced window size", {}, {"set", "--force", "fullscreen", "0", "screen_width", "333"},
+       [] { fullscreen = 0; screen_width = 333; }},
+      {"a forced full-screen mode", {}, {"set", "--force", "screen_width", "720", "screen_height", "400"},
+       [] { screen_width = 720; screen_height = 400; }},
       {"a forced key number", {}, {"set", "--force", "key_up", "200"},
        [] {
          key_up = 0;
@@ -179,6 +183,10 @@ TEST_F(ConfigToolTest, EachSetWritesTheBytesTheStoreWritesForTheDialogsChange) {
        }},
       {"a forced Escape", {}, {"set", "--force", "key_menu_activate", "ESC", "key_pause", "ESC"},
        [] { key_pause = KEY_ESCAPE; }},
+      {"a forced key clears no other binding", {"key_use 1\n", ""}, {"set", "--force", "key_fire", "ESC"},
+       [] { key_use = KEY_ESCAPE; key_fire = KEY_ESCAPE; }},
+      {"forcing leaves what is offered to the dialog's rules", {}, {"set", "--force", "fullscreen", "0", "key_up", "ESC"},
+       [] { fullscreen = 0; screen_width = 320; screen_height = 240; key_up = KEY_ESCAPE; }},
   };
   for (const SetCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -174,6 +174,13 @@ class Shell(unittest.TestCase):
         got = json.loads(config_tool(home, "get", "--json", "--names", "key_up", "key_fire", "sfx_volume").stdout)
         self.assertEqual(got, {"key_up": "w", "key_fire": "CTRL", "sfx_volume": 8})
 
+        # Whatever bytes a file holds, the output is JSON: UTF-8 stays, other bytes are escaped.
+        odd = self.home(extra=b'player_name "Zo\xc3\xab\xff\x01!"\nmouse_acceleration 1e39\n')
+        result = subprocess.run([os.path.join(ARGS.build_dir, "quelix-config"), "get", "--json", "player_name",
+                                 "mouse_acceleration"], env={"HOME": odd.path}, capture_output=True, timeout=30)
+        self.assertEqual(json.loads(result.stdout.decode("utf-8")),
+                         {"player_name": "Zo\u00eb\u00ff\u0001!", "mouse_acceleration": "inf"})
+
     def test_names_given_back_to_set_bind_the_same_keys(self):
         home = self.home()
         keys = ["key_fire", "key_weapon1", "key_map_zoomin", "key_menu_back", "key_map_toggle", "key_prevweapon",

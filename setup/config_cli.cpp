@@ -10,7 +10,7 @@
 
 #include "config_output.h"
 #include "config_rules.h"
-#include "config_session.h"
+#include "config_files.h"
 #include "config_values.h"
 #include "m_argv.h"
 

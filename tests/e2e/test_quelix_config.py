@@ -59,7 +59,7 @@ class Home:
 
 def config_tool(home, *args, uid=None, env=None, preload=None):
     """Runs build/quelix-config as a program of a shell with no display and no terminal: no
-    DISPLAY, standard input from /dev/null, a session of its own (no controlling terminal)."""
+    DISPLAY, standard input from /dev/null, detached from any controlling terminal (setsid)."""
     full_env = {"PATH": "/usr/bin:/bin", "HOME": home.path, "USER": "player"}
     full_env.update(env or {})
     if preload:

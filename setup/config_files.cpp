@@ -1,4 +1,4 @@
-#include "config_session.h"
+#include "config_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

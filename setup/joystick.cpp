@@ -204,7 +204,7 @@ void CalibrateJoystick(txt_widget_t*, void*) {
 }
 
 void JoyButtonSetCallback(txt_widget_t*, void* variable) {
-  ClearOtherBindings(all_joystick_buttons, static_cast<const int*>(variable), -1);
+  ClearJoystickButtonConflicts(static_cast<const int*>(variable));
 }
 
 void AddJoystickControl(txt_table_t* table, const char* label, int* var) {
@@ -220,6 +220,10 @@ void JoystickWindowClosed(txt_widget_t*, void*) {
 }
 
 }  // namespace
+
+void ClearJoystickButtonConflicts(const int* variable) {
+  ClearOtherBindings(all_joystick_buttons, variable, kNoJoystickButton);
+}
 
 void FindDeflectedAxis(std::span<const int> positions, int* axis, int* invert) {
   int best_axis = 0;

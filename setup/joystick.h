@@ -27,6 +27,13 @@ extern int joybnextweapon;
 
 void ConfigJoystick();
 
+// The value of a button binding that holds no button.
+inline constexpr int kNoJoystickButton = -1;
+
+// The conflict rule, run once `variable` holds a newly bound button (bound without Shift):
+// every other of the eight button bindings that holds the same button is cleared.
+void ClearJoystickButtonConflicts(const int* variable);
+
 // The axis held furthest from the centre among `positions` (one reading per axis), the lower
 // one of equally deflected axes, and whether its reading is positive. With every axis at rest,
 // or none at all, the answer is axis 0, not inverted.

@@ -124,20 +124,11 @@ void CheckKeyGroup(const int* variable, int* const* group) {
   }
 }
 
-void KeySetCallback(txt_widget_t*, void* user_data) {
-  const auto* variable = static_cast<const int*>(user_data);
-  for (int* const* group : {controls, menu_nav, shortcuts, map_keys}) {
-    CheckKeyGroup(variable, group);
-  }
-}
+void KeySetCallback(txt_widget_t*, void* user_data) { ClearKeyConflicts(static_cast<const int*>(user_data)); }
 
 void AddKeyControl(txt_table_ref_t table, std::string_view name, int* variable) {
   AddBindingRow(table, name, TXT_NewKeyInput(variable), KeySetCallback, variable);
 }
-
-// What "Always run" stores in joybspeed, and the least value that counts as always run.
-constexpr int kAlwaysRunButton = 29;
-constexpr int kAlwaysRunFrom = 20;
 
 // The check box's state; set from joybspeed each time the dialog opens.
 int always_run = 0;
@@ -217,6 +208,12 @@ const OtherKey kOtherKeys[] = {
 constexpr int kOtherKeysRows = 12;
 
 }  // namespace
+
+void ClearKeyConflicts(const int* variable) {
+  for (int* const* group : {controls, menu_nav, shortcuts, map_keys}) {
+    CheckKeyGroup(variable, group);
+  }
+}
 
 void OtherKeysDialog(txt_widget_t*, void*) {
   txt_window_t* window = TXT_NewWindow("Other keys");

@@ -75,6 +75,15 @@ extern int key_multi_msgplayer[4];
 
 struct txt_widget_t;
 
+// What "Always run" stores in joybspeed, and the least value that counts as always run.
+inline constexpr int kAlwaysRunButton = 29;
+inline constexpr int kAlwaysRunFrom = 20;
+
+// The conflict rule, run once `variable` holds a newly bound key (bound without Shift): every
+// other binding of its group that holds the same key is cleared. A binding of no group clears
+// nothing.
+void ClearKeyConflicts(const int* variable);
+
 // Builds and opens the keyboard dialog: the movement and action keys, "Other keys...", and the
 // "Always run" and "Use native keyboard mapping" options, with the "Test" action. Binding a key
 // (without Shift held) clears the other bindings of its group that use the same key.

@@ -34,10 +34,8 @@ int* const all_mouse_buttons[] = {
     &mousebbackward,    &mousebuse,    &mousebprevweapon, &mousebnextweapon,
 };
 
-constexpr int kNoButton = -1;
-
 void MouseSetCallback(txt_widget_t*, void* user_data) {
-  ClearOtherBindings(all_mouse_buttons, static_cast<const int*>(user_data), kNoButton);
+  ClearMouseButtonConflicts(static_cast<const int*>(user_data));
 }
 
 void AddMouseControl(txt_table_ref_t table, std::string_view label, int* variable) {
@@ -45,6 +43,10 @@ void AddMouseControl(txt_table_ref_t table, std::string_view label, int* variabl
 }
 
 }  // namespace
+
+void ClearMouseButtonConflicts(const int* variable) {
+  ClearOtherBindings(all_mouse_buttons, variable, kNoMouseButton);
+}
 
 void ConfigExtraButtons(txt_widget_t*, void*) {
   txt_window_t* window = TXT_NewWindow("Additional mouse buttons");
@@ -75,11 +77,12 @@ void ConfigMouse() {
 
   TXT_SetColumnWidths(motion_table, 27, 5);
   TXT_AddWidgets(motion_table,
-                 TXT_NewLabel("Speed"), TXT_NewSpinControl(&mouseSensitivity, 1, 256),
+                 TXT_NewLabel("Speed"), TXT_NewSpinControl(&mouseSensitivity, kMouseSpeedMin, kMouseSpeedMax),
                  TXT_NewLabel("Acceleration"),
-                 TXT_NewFloatSpinControl(&mouse_acceleration, 1.0f, 5.0f),
+                 TXT_NewFloatSpinControl(&mouse_acceleration, kMouseAccelerationMin,
+                                                         kMouseAccelerationMax),
                  TXT_NewLabel("Acceleration threshold"),
-                 TXT_NewSpinControl(&mouse_threshold, 0, 32));
+                 TXT_NewSpinControl(&mouse_threshold, kMouseThresholdMin, kMouseThresholdMax));
 
   TXT_SetColumnWidths(buttons_table, 27, 5);
   AddMouseControl(buttons_table, "Move forward", &mousebforward);

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kJoinColumnWidth = 12;
 constexpr int kAddressBoxWidth = 30;
-constexpr int kPlayerNameBoxWidth = 25;
-constexpr int kChatMacroBoxWidth = 40;
 
 bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t") == std::string::npos;
@@ -118,7 +116,7 @@ void MultiplayerConfig(txt_widget_t*, void*) {
   TXT_AddWidgets(window,
                  TXT_NewStrut(0, 1),
                  TXT_NewHorizBox(TXT_NewLabel("Player name:  "),
-                                 TXT_NewInputBox(&net_player_name, kPlayerNameBoxWidth)),
+                                 TXT_NewInputBox(&net_player_name, kPlayerNameLength)),
                  TXT_NewStrut(0, 1),
                  TXT_NewSeparator("Chat macros"));
 
@@ -129,7 +127,7 @@ void MultiplayerConfig(txt_widget_t*, void*) {
     txt_label_t* label = TXT_NewLabel(label_text);
     TXT_SetFGColor(label, TXT_COLOR_BRIGHT_CYAN);
     // The last row, #10, edits the macro stored as chatmacro0.
-    TXT_AddWidgets(table, label, TXT_NewInputBox(&chat_macros[k % NUM_CHAT_MACROS], kChatMacroBoxWidth));
+    TXT_AddWidgets(table, label, TXT_NewInputBox(&chat_macros[k % NUM_CHAT_MACROS], kChatMacroLength));
   }
   TXT_AddWidget(window, table);
 }

@@ -13,6 +13,10 @@ struct txt_window_action_t;
 
 inline constexpr int NUM_CHAT_MACROS = 10;
 
+// The most characters the dialog's input boxes take for the player name and for a chat macro.
+inline constexpr int kPlayerNameLength = 25;
+inline constexpr int kChatMacroLength = 40;
+
 // Settings edited here; the configuration store loads and saves them. Both are unset until
 // the start-up defaults fill them.
 extern std::optional<std::string> chat_macros[NUM_CHAT_MACROS];

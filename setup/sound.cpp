@@ -89,15 +89,15 @@ void ConfigSound() {
   TXT_SetColumnWidths(sfx_table, 20, 14);
   TXT_AddWidgets(sfx_table,
                  TXT_NewLabel("Sound effects"), sfx_list,
-                 TXT_NewLabel("Sound channels"), TXT_NewSpinControl(&numChannels, 1, 8),
-                 TXT_NewLabel("SFX volume"), TXT_NewSpinControl(&sfxVolume, 0, 15));
+                 TXT_NewLabel("Sound channels"), TXT_NewSpinControl(&numChannels, kSoundChannelsMin, kSoundChannelsMax),
+                 TXT_NewLabel("SFX volume"), TXT_NewSpinControl(&sfxVolume, kVolumeMin, kVolumeMax));
 
   txt_dropdown_list_t* music_list =
       TXT_NewDropdownList(&snd_musmode, musmode_strings, NUM_MUSMODES);
   TXT_SetColumnWidths(music_table, 20, 14);
   TXT_AddWidgets(music_table,
                  TXT_NewLabel("Music playback"), music_list,
-                 TXT_NewLabel("Music volume"), TXT_NewSpinControl(&musicVolume, 0, 15));
+                 TXT_NewLabel("Music volume"), TXT_NewSpinControl(&musicVolume, kVolumeMin, kVolumeMax));
 
   TXT_SignalConnect(sfx_list, TXT_SIGNAL_CHANGED, UpdateSndDevices, nullptr);
   TXT_SignalConnect(music_list, TXT_SIGNAL_CHANGED, UpdateSndDevices, nullptr);

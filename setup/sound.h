@@ -58,6 +58,12 @@ int MusicModeForDevice(int device);
 int SfxDeviceForMode(int mode, int device);
 int MusicDeviceForMode(int mode, int device);
 
+// The limits of the dialog's spin controls.
+inline constexpr int kSoundChannelsMin = 1;
+inline constexpr int kSoundChannelsMax = 8;
+inline constexpr int kVolumeMin = 0;
+inline constexpr int kVolumeMax = 15;
+
 void ConfigSound();
 
 // The "changed" handler of both lists: both devices from both modes.

@@ -23,7 +23,7 @@ static_assert(txt_widget_record<txt_spincontrol_t>);
 
 namespace {
 
-constexpr float kFloatStep = 0.1f;
+constexpr float kFloatStep = TXT_SPINCONTROL_FLOAT_STEP;
 
 bool IsFloat(const txt_spincontrol_t* control) {
   return control->type == TXT_SPINCONTROL_FLOAT;

@@ -41,5 +41,9 @@ struct txt_spincontrol_t {
 
 extern const txt_widget_class_t txt_spincontrol_class;
 
+// What one step of a float control adds. It is also the precision of a typed value: the field
+// is as wide as the limits shown with one decimal, so at most one decimal can be typed.
+inline constexpr float TXT_SPINCONTROL_FLOAT_STEP = 0.1f;
+
 txt_spincontrol_t* TXT_NewSpinControl(int* value, int min, int max);
 txt_spincontrol_t* TXT_NewFloatSpinControl(float* value, float min, float max);

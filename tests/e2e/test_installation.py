@@ -30,6 +30,9 @@ INSTALLED = {
     "share/icons/hicolor/128x128/apps/quelix-setup.png",
     "share/metainfo/org.quelix.setup.metainfo.xml",
     "share/man/man6/quelix-setup.6",
+    "bin/quelix-config",
+    "share/man/man6/quelix-config.6",
+    "share/bash-completion/completions/quelix-config",
 }
 
 # sdl12-compat's shim package stands in for the real SDL 1.2 library by providing
@@ -208,6 +211,32 @@ class Installation(unittest.TestCase):
         wanted = variables_the_program_reads() | {"HOME", "USER", "USERNAME", "SDL_VIDEODRIVER",
                                                   "TEXTSCREEN_FONT", "TMPDIR", "PATH"}
         self.assertEqual(wanted - documented, set())
+
+    def test_quelix_config_its_manual_page_and_its_completion_are_installed_and_work(self):
+        env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+        result = run("man", "--warnings", "-l", self.path("share/man/man6/quelix-config.6"), env=env, check=False)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        sections = man_sections(result.stdout)
+        for heading in ("NAME", "SYNOPSIS", "COMMANDS", "OPTIONS", "VALUES", "KEY BINDINGS", "FILES",
+                        "EXIT STATUS", "EXAMPLES"):
+            self.assertIn(heading, sections)
+        for word in ("list", "get", "set", "reset", "diff", "path", "--json", "--force", "--names", "--changed"):
+            self.assertIn(word, sections["SYNOPSIS"])
+        self.assertIn(f"quelix-config {ARGS.version}", result.stdout.splitlines()[-1])
+
+        home = os.path.join(self.tmp, "config-home")
+        os.mkdir(home)
+        program = self.path("bin/quelix-config")
+        env = {"HOME": home, "PATH": "/usr/bin:/bin"}
+        self.assertEqual(run(program, "set", "key_up", "w", env=env).returncode, 0)
+        self.assertEqual(run(program, "get", "--names", "key_up", env=env).stdout, "w\n")
+        # bash-completion finds the completion by the command's name in its folder.
+        script = ('source /usr/share/bash-completion/bash_completion\n'
+                  'source "$1/quelix-config"\n'
+                  'COMP_WORDS=(quelix-config di); COMP_CWORD=1; COMP_LINE="quelix-config di"; COMP_POINT=16\n'
+                  '_quelix_config; printf "%s\\n" "${COMPREPLY[@]}"\n')
+        result = run("bash", "-c", script, "bash", self.path("share/bash-completion/completions"), env=env)
+        self.assertEqual(result.stdout, "diff\n")
 
     def test_each_icon_is_the_window_icon_enlarged_by_whole_pixels_to_its_folders_size(self):
         icon = window_icon()

@@ -1,0 +1,152 @@
+#include "config_values.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "config_text.h"
+
+std::vector<setting_ref_t> AllSettings() {
+  std::vector<setting_ref_t> all;
+  for (default_collection_t* collection : {&brask_defaults, &extra_defaults}) {
+    for (int32_t i = 0; i < collection->numdefaults; ++i) all.push_back({collection, &collection->defaults[i]});
+  }
+  return all;
+}
+
+std::optional<setting_ref_t> FindSetting(std::string_view key) {
+  for (const setting_ref_t& setting : AllSettings()) {
+    if (key == setting.entry->name) return setting;
+  }
+  return std::nullopt;
+}
+
+const char* FileLabel(const default_collection_t& collection) {
+  return &collection == &brask_defaults ? "main" : "extra";
+}
+
+std::vector<std::string> FileLines(const default_collection_t& collection) {
+  // The store's own writer: each entry's line runs up to the line feed before the next entry's
+  // key, so that a value is taken whole whatever it holds.
+  const std::string text = FormatCollection(collection);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (int32_t i = 0; i < collection.numdefaults; ++i) {
+    std::size_t end = text.size();
+    if (i + 1 < collection.numdefaults) {
+      const std::string next = std::string("\n") + collection.defaults[i + 1].name + " ";
+      const std::size_t found = text.find(next, start);
+      if (found != std::string::npos) end = found + 1;
+    }
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end;
+  }
+  return lines;
+}
+
+std::string FileText(const default_t& entry) {
+  for (const default_collection_t* collection : {&brask_defaults, &extra_defaults}) {
+    const default_t* first = collection->defaults;
+    if (&entry < first || &entry >= first + collection->numdefaults) continue;
+    const std::string line = FileLines(*collection)[static_cast<std::size_t>(&entry - first)];
+    std::size_t start = std::min(std::strlen(entry.name), line.size());
+    while (start < line.size() && line[start] == ' ') ++start;
+    return line.substr(start);
+  }
+  return {};
+}
+
+namespace {
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+std::vector<std::string> NearestKeys(std::string_view key, std::size_t limit) {
+  struct Candidate {
+    std::size_t distance;
+    std::string name;
+  };
+  std::vector<Candidate> candidates;
+  for (const setting_ref_t& setting : AllSettings()) {
+    const std::string_view name = setting.entry->name;
+    std::size_t distance = EditDistance(key, name);
+    // "key_menu" is near every key that starts with it, however long the rest.
+    if (key.size() >= 3 && name.substr(0, key.size()) == key) distance = std::min<std::size_t>(distance, 1);
+    candidates.push_back({distance, std::string(name)});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  // Near means at most a third of the longer word changed, and always at least two edits allowed.
+  std::vector<std::string> nearest;
+  for (const Candidate& c : candidates) {
+    const std::size_t allowed = std::max<std::size_t>(2, std::max(key.size(), c.name.size()) / 3);
+    if (nearest.size() == limit || c.distance > allowed) break;
+    nearest.push_back(c.name);
+  }
+  return nearest;
+}
+
+saved_setting_t SaveSetting(const default_t& entry) {
+  saved_setting_t saved;
+  switch (entry.type) {
+    case DEFAULT_FLOAT:
+      saved.value = *static_cast<const float*>(entry.location);
+      break;
+    case DEFAULT_STRING:
+      saved.value = *static_cast<const std::optional<std::string>*>(entry.location);
+      break;
+    default:
+      saved.value = *static_cast<const int*>(entry.location);
+      break;
+  }
+  saved.untranslated = entry.untranslated;
+  saved.original_translated = entry.original_translated;
+  return saved;
+}
+
+void RestoreSetting(default_t& entry, const saved_setting_t& saved) {
+  switch (entry.type) {
+    case DEFAULT_FLOAT:
+      *static_cast<float*>(entry.location) = std::get<float>(saved.value);
+      break;
+    case DEFAULT_STRING:
+      *static_cast<std::optional<std::string>*>(entry.location) = std::get<std::optional<std::string>>(saved.value);
+      break;
+    default:
+      *static_cast<int*>(entry.location) = std::get<int>(saved.value);
+      break;
+  }
+  entry.untranslated = saved.untranslated;
+  entry.original_translated = saved.original_translated;
+}
+
+settings_snapshot_t TakeSnapshot() {
+  settings_snapshot_t snapshot;
+  for (const setting_ref_t& setting : AllSettings()) snapshot.push_back(SaveSetting(*setting.entry));
+  return snapshot;
+}
+
+void RestoreSnapshot(const settings_snapshot_t& snapshot) {
+  const std::vector<setting_ref_t> all = AllSettings();
+  for (std::size_t i = 0; i < all.size() && i < snapshot.size(); ++i) RestoreSetting(*all[i].entry, snapshot[i]);
+}
+
+bool SameValue(const default_t& entry, const saved_setting_t& saved) {
+  const saved_setting_t now = SaveSetting(entry);
+  return now.value == saved.value;
+}

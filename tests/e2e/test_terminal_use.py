@@ -44,6 +44,9 @@ class TerminalUse(unittest.TestCase):
     def quit_saving(self, run):
         run.keys("Escape")
         run.wait_text("Save settings?")
+        self.confirm_saving(run)
+
+    def confirm_saving(self, run):
         run.keys("Enter")  # "Yes" is selected first
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.pane.modes(), "001")
@@ -271,7 +274,8 @@ class TerminalUse(unittest.TestCase):
         run.wait_text("Main Menu")
         run.pane.signal(signal.SIGTERM)
         run.wait_text("Save settings?")
-        self.quit_saving(run)
+        # The quit dialog is open already: an Escape now would close it again.
+        self.confirm_saving(run)
 
     def test_without_a_display_the_terminal_is_used_and_said_so(self):
         run = self.run_setup(env={"TEXTSCREEN_BACKEND": None})

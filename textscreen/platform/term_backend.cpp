@@ -305,8 +305,14 @@ int TermInit() {
   raw_modes.c_cc[VMIN] = 1;
   raw_modes.c_cc[VTIME] = 0;
 
+  // A terminal that cannot place its cursor (TERM=dumb, say) cannot show the screen: nothing is
+  // written to it and the screen does not open.
+  const txt_term_caps_t caps = TXT_DetectTerminalCaps(kOutFd);
+  if (!caps.cursor_addressing) {
+    return 0;
+  }
   terminal.emplace();
-  terminal->caps = TXT_DetectTerminalCaps(kOutFd);
+  terminal->caps = caps;
   terminal->writer = TermFrameWriter(terminal->caps);
   terminal->decoder = TermInputDecoder(TXT_EscapeDelayFromEnv(std::getenv("ESCDELAY")));
   terminal->decoder.SetKeyMapping(key_mapping != 0);

@@ -538,7 +538,7 @@ TEST(TermCaps, TheColourDepthFollowsTerminfoColortermAndNoColor) {
   }
 }
 
-TEST(TermFrame, TheCursorRestsOnTheFocusShownEvenWhenNoCellChanged) {
+TEST(TermFrame, TheCursorRestsOnTheFocusEvenWhenNoCellChanged) {
   const txt_term_caps_t caps = Caps(16, true, true);
   TermFrameWriter writer(caps);
   VtScreen vt;
@@ -550,35 +550,40 @@ TEST(TermFrame, TheCursorRestsOnTheFocusShownEvenWhenNoCellChanged) {
   struct Step {
     const char* name;
     int focus_x, focus_y;
+    bool focus_shown;
     int changed;  // a cell index changed before the frame, or -1
     bool shown;
   };
   static constexpr Step kSteps[] = {
-      {"a focus appears", 4, 3, -1, true},
-      {"it moves with no cell changed", 4, 4, -1, true},
-      {"it moves back up", 4, 3, -1, true},
-      {"a cell changes far from it", 4, 3, 1900, true},
-      {"the last column of the last row", 79, 24, 10, true},
-      {"it goes away", -1, -1, -1, false},
-      {"outside the screen is none", 80, 3, -1, false},
+      {"a focus appears", 4, 3, false, -1, false},
+      {"it moves down with no cell changed", 4, 4, false, -1, false},
+      {"it moves back up", 4, 3, false, -1, false},
+      {"a cell changes far from it", 4, 3, false, 1900, false},
+      {"the last column of the last row", 79, 24, false, 10, false},
+      {"an edit point is shown", 20, 7, true, -1, true},
+      {"it stays shown while it moves", 21, 7, true, 40, true},
+      {"a focus not being edited hides it again", 4, 3, false, -1, false},
+      {"shown once more", 4, 3, true, -1, true},
+      {"no focus hides it", -1, -1, true, -1, false},
+      {"outside the screen is none", 80, 3, true, -1, false},
   };
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.name);
     if (step.changed >= 0) cells[2 * step.changed] ^= 1;
-    writer.SetFocus(step.focus_x, step.focus_y);
+    writer.SetFocus(step.focus_x, step.focus_y, step.focus_shown);
     vt.Feed(writer.Frame(cells.data(), true));
     EXPECT_TRUE(Shows(vt, cells, caps));
     EXPECT_EQ(vt.cursor_shown, step.shown);
-    if (step.shown) {
+    if (step.focus_x >= 0 && step.focus_x < TXT_SCREEN_W) {
       EXPECT_EQ(vt.CursorX(), step.focus_x);
       EXPECT_EQ(vt.CursorY(), step.focus_y);
     }
   }
-  writer.SetFocus(10, 12);
+  writer.SetFocus(10, 12, true);
   vt.Feed(writer.Frame(cells.data(), true));
   EXPECT_EQ(writer.Frame(cells.data(), true), "") << "nothing to write once the cursor is there";
   writer.RequestRepaint();
-  vt.Feed("\x1b[?25l");
+  vt.Feed("\x1b[?25l\x1b[H");
   vt.Feed(writer.Frame(cells.data(), true));
   EXPECT_TRUE(vt.cursor_shown) << "a repaint shows the cursor again";
   EXPECT_EQ(vt.CursorX(), 10);

@@ -44,6 +44,25 @@ void DrawDesktopBackground() {
   TXT_Puts(desktop_title ? desktop_title->c_str() : "");
 }
 
+// Where the focus is once every window is drawn: the cell the top window's selected widget
+// marked, else (a window with nothing to select, such as a prompt) the top-left cell of the
+// top window's body, else none.
+void HandFocusToScreen() {
+  int x = -1;
+  int y = -1;
+  int editing = 0;
+  if (!TXT_GetFocus(&x, &y, &editing)) {
+    editing = 0;
+    if (txt_window_t* top = TXT_GetActiveWindow(); top != nullptr) {
+      x = top->table.widget.x;
+      y = top->table.widget.y;
+    } else {
+      x = y = -1;
+    }
+  }
+  TXT_SetScreenFocus(x, y, editing);
+}
+
 }  // namespace
 
 void TXT_AddDesktopWindow(txt_window_t* window) {
@@ -77,11 +96,13 @@ void TXT_SetDesktopTitle(const char* title) {
 
 void TXT_DrawDesktop() {
   TXT_InitClipArea();
+  TXT_ResetFocus();
   DrawDesktopBackground();
   // The count is read anew for every window.
   for (int i = 0; i < num_windows; ++i) {
     TXT_DrawWindow(all_windows[static_cast<std::size_t>(i)], i == num_windows - 1);
   }
+  HandFocusToScreen();
   TXT_UpdateScreen();
 }
 

@@ -152,17 +152,14 @@ std::string TermFrameWriter::Frame(const unsigned char* cells, bool glyphs_shown
       cursor_x_ = x + 1 < TXT_SCREEN_W ? x + 1 : -1;
     }
   }
-  // The cursor ends on the focus, visible, for whoever follows it (a screen reader, a Braille
-  // display, a magnifier); it moves there even when no cell changed.
+  // The cursor ends on the focus for whoever follows it (a screen reader, a Braille display, a
+  // magnifier), even when no cell changed; it is shown only where text is being typed.
   if (focus_x_ >= 0) {
     MoveTo(out, focus_x_, focus_y_);
-    if (!cursor_shown_) {
-      out += "\x1b[?25h";
-      cursor_shown_ = true;
-    }
-  } else if (cursor_shown_) {
-    out += "\x1b[?25l";
-    cursor_shown_ = false;
+  }
+  if (focus_shown_ != cursor_shown_) {
+    out += focus_shown_ ? "\x1b[?25h" : "\x1b[?25l";
+    cursor_shown_ = focus_shown_;
   }
   return out;
 }

@@ -28,12 +28,13 @@ class TermFrameWriter {
   // after a resize, after another program used the terminal).
   void RequestRepaint() { repaint_ = true; }
 
-  // The cell the cursor is to rest on, shown, after each frame; x < 0 hides it. Cells outside
-  // the screen count as none.
-  void SetFocus(int x, int y) {
+  // The cell the cursor is to rest on after each frame, and whether it is shown there (else
+  // hidden); x < 0: nowhere in particular, hidden. Cells outside the screen count as none.
+  void SetFocus(int x, int y, bool shown) {
     const bool on_screen = x >= 0 && x < TXT_SCREEN_W && y >= 0 && y < TXT_SCREEN_H;
     focus_x_ = on_screen ? x : -1;
     focus_y_ = on_screen ? y : -1;
+    focus_shown_ = on_screen && shown;
   }
 
  private:
@@ -52,6 +53,7 @@ class TermFrameWriter {
   bool line_set_ = false;  // the VT100 line-drawing set is selected
   int focus_x_ = -1;       // -1: none
   int focus_y_ = -1;
+  bool focus_shown_ = false;
   bool cursor_shown_ = false;
 };
 

@@ -1,38 +1,108 @@
-// The seam between the text screen's interface (txt_sdl.h) and the back ends that show it:
-// the SDL window (platform/sdl_backend.cpp) and the plain terminal (platform/term_backend.cpp).
-// Each back end fills one table of operations; txt_screen.cpp picks one table when the screen
-// first opens and forwards the interface's calls to it. What both back ends share (the cell
-// buffer, the blink phase, the key descriptions, the raw event callback) lives in
-// txt_screen.cpp.
+// The operation table: the seam between the text screen's interface (txt_sdl.h, txt_sdl.cpp)
+// and a back end that shows the screen. The interface owns everything the back ends share (the
+// cell buffer, the palette, the fonts and their choice, the blink rule, the settings, the raw
+// event callback) and hands each back end what it shows and what it needs through this table;
+// a back end reaches into no global of the interface. The back ends of the program live in
+// platform/ (the SDL window, sdl_backend.cpp; the terminal, term_backend.cpp); a test may bring
+// its own and open the screen with it (TXT_InitWithBackend).
+//
+// The contract of a table:
+//  - Every slot is filled (a back end with nothing to do for one fills it with a function that
+//    does nothing).
+//  - init is called only while the back end is closed, with the host (below), which stays
+//    valid and is the same object until shutdown. init answers 1 when the screen is shown, or
+//    0 when this back end cannot show it here, having then kept nothing open.
+//  - Every other slot is called only between an init that answered 1 and the shutdown that
+//    follows it, from the thread that called init; the interface answers for the back end
+//    otherwise (its null back end draws nothing and reads no input). A back end never calls
+//    the interface's functions from inside a slot: what it needs comes in the arguments and the
+//    host.
+//  - A refresh hands the whole cell buffer and the rectangle to show; the cells outside the
+//    rectangle may have changed too and must not be shown yet by a refresh of a part.
+//  - Input state the back end keeps (the modifiers held, the pointer's cell) may survive a
+//    shutdown and the next init; settings are never kept by a back end: it reads them from the
+//    host when it needs them, and settings_changed tells it that they changed.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "txt_sdl.h"
 
+// A rectangle of cells: columns x .. x+w-1 of rows y .. y+h-1.
+struct txt_cell_rect_t {
+  int x;
+  int y;
+  int w;
+  int h;
+  friend bool operator==(const txt_cell_rect_t&, const txt_cell_rect_t&) = default;
+};
+
+// What one refresh shows.
+struct txt_refresh_t {
+  // The whole cell buffer: TXT_SCREEN_BYTES, row by row, two bytes a cell (txt_sdl.h).
+  const unsigned char* cells;
+  // The cells to show: inside the screen and never empty.
+  txt_cell_rect_t area;
+  // True for a refresh of the whole screen (TXT_UpdateScreen): the back end may leave out the
+  // cells it already shows as they are. False (TXT_UpdateScreenArea): every cell of the area
+  // is drawn again.
+  bool only_changes;
+  // The blink phase the refresh is drawn in: true while blinking glyphs are shown
+  // (TXT_BlinkGlyphsShown of the back end's clock, read once for the whole refresh).
+  bool blink_visible;
+};
+
+// What the interface keeps for the back ends: handed to init, valid until shutdown.
+struct txt_backend_host_t {
+  // The sixteen colours, indexed by txt_color_t.
+  const txt_rgb_t* palette;
+  // The font to open with, given the full-screen modes the display offers (an empty list when
+  // it offers none or any): TXT_ChooseFontForModes with the user's TEXTSCREEN_FONT.
+  const txt_font_t* (*choose_font)(std::span<const txt_mode_size_t> modes);
+  // The key-mapping setting (TXT_EnableKeyMapping): non-zero while ordinary keys give the
+  // typed character, zero while they give the raw key symbol.
+  int key_mapping;
+  // Hands a raw SDL event to the toolkit's callback (TXT_SDL_SetEventCallback); non-zero when
+  // the callback consumed it, and the back end then translates nothing of it.
+  int (*offer_event)(SDL_Event* event);
+};
+
 struct txt_backend_t {
-  // 1 when the screen is open, 0 when this back end cannot show it here.
-  int (*init)();
+  int (*init)(const txt_backend_host_t* host);
   void (*shutdown)();
-  void (*update_screen_area)(int x, int y, int w, int h);
-  void (*update_screen)();
-  void (*sleep)(int timeout);
+  // Shows the refresh; on the screen when it returns.
+  void (*refresh)(const txt_refresh_t& refresh);
+  // The back end's millisecond clock, which the blink phase follows.
+  uint32_t (*clock_ms)();
+  // Waits up to timeout ms (0: without limit) until input is there, taking none of it; while
+  // cells_blink (the buffer holds blinking cells) it also returns just after the next phase
+  // change of the blink clock, so that the caller can redraw them.
+  void (*sleep)(int timeout, bool cells_blink);
   void (*set_window_title)(const char* title);
+  // The next input code (txt_sdl.h: a key code, a mouse code, 0 to redraw, -1 when there is
+  // none now). Never blocks.
   int (*get_char)();
+  // 1 while the modifier is held (mod is one of the TXT_NUM_MODIFIERS).
   int (*get_modifier_state)(txt_modifier_t mod);
+  // The cell under the pointer.
   void (*get_mouse_position)(int* x, int* y);
-  void (*enable_key_mapping)(int enable);
+  // The host's settings changed.
+  void (*settings_changed)();
   // Around another program that uses the terminal (the engine).
   void (*hand_over)();
   void (*take_back)();
+  // Each font pixel is a k x k block of the screen.
+  int (*scale)();
 };
 
+// The back ends of platform/.
 extern const txt_backend_t txt_sdl_backend;
 extern const txt_backend_t txt_terminal_backend;
 
-// The cell buffer both back ends draw from: TXT_SCREEN_BYTES while the screen is open.
-std::vector<unsigned char>& TXT_ScreenCells();
+// Opens the screen with this back end, as TXT_Init opens the one it chooses; a later TXT_Init
+// opens the same one again. 1 on success, 0 on failure. For tests that bring their own.
+int TXT_InitWithBackend(const txt_backend_t* backend);
 
 // The blink phase: 1 while blinking glyphs are shown, which is during the odd 250 ms periods
 // of a millisecond clock.
@@ -41,5 +111,14 @@ inline bool TXT_BlinkGlyphsShown(uint32_t now_ms) {
   return (now_ms / TXT_BLINK_PERIOD_MS) % 2 != 0;
 }
 
-// Hands a raw SDL event to the installed callback; non-zero when the callback consumed it.
-int TXT_OfferEventToCallback(SDL_Event* event);
+// A cell as it is drawn: the character in the low byte, the attribute in the high one. A
+// blinking cell shows its glyph without the blink bit in the visible phase; in the hidden
+// phase it is only its background, whatever its character, and keeps the blink bit so that it
+// never equals a cell shown with a glyph.
+inline uint16_t TXT_ShownCell(unsigned char ch, unsigned char attr, bool blink_visible) {
+  if ((attr & 0x80) == 0 || blink_visible) {
+    return static_cast<uint16_t>(ch | (attr & 0x7F) << 8);
+  }
+  const unsigned bg = (attr >> 4) & 0x07;
+  return static_cast<uint16_t>((0x80 | bg << 4 | bg) << 8);
+}

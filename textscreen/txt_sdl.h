@@ -83,8 +83,12 @@ const txt_font_t* TXT_ChooseFontForModes(const char* font_env,
 // ---------------------------------------------------------------------------------------------
 // Screen lifecycle and refresh
 
-// Opens the screen and a zeroed buffer. 1 on success, 0 on failure. May be called again after
-// TXT_Shutdown, and then keeps the back end of the first opening. The first opening takes the
+// Opens the screen and a zeroed buffer. 1 on success, 0 on failure; 1 at once while the screen
+// is open. May be called again after TXT_Shutdown, and then keeps the back end of the first
+// opening. While no screen is open (before TXT_Init, after TXT_Shutdown, after a failed
+// TXT_Init) every function of this interface is safe: nothing is drawn, no input is read, and
+// the answers are those of an empty screen (no code, no modifier, the pointer at cell 0, 0,
+// scale 1, no buffer). The first opening takes the
 // back end TEXTSCREEN_BACKEND names ("sdl" or "terminal"); when it is unset, the window, or the
 // terminal if no window can be opened while standard input and output are both a terminal.
 // Any other value opens nothing. The window is 80 x 25 cells of the font, scaled by the integer

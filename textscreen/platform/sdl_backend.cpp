@@ -24,25 +24,16 @@
 
 static_assert(sizeof(txt_rgb_t) == sizeof(SDL_Color));
 
-const txt_rgb_t ega_colors[16] = {
-    {0, 0, 0, 0},       {0, 0, 168, 0},     {0, 168, 0, 0},     {0, 168, 168, 0},
-    {168, 0, 0, 0},     {168, 0, 168, 0},   {168, 84, 0, 0},    {168, 168, 168, 0},
-    {84, 84, 84, 0},    {84, 84, 254, 0},   {84, 254, 84, 0},   {84, 254, 254, 0},
-    {254, 84, 84, 0},   {254, 84, 254, 0},  {254, 254, 84, 0},  {254, 254, 254, 0},
-};
-
-const txt_font_t main_font = {main_font_data, 8, 16};
-const txt_font_t small_font = {small_font_data, 4, 8};
-
 namespace {
 
 constexpr int kBlinkPeriod = TXT_BLINK_PERIOD_MS;
 // How long sdl12-compat is given before a refresh it put off is shown by the next pump.
 constexpr int kDeferredFrameWait = 20;
 
+// What the interface keeps for the back end, while the screen is open.
+const txt_backend_host_t* host = nullptr;
 SDL_Surface* screen = nullptr;
-std::vector<unsigned char>& screendata = TXT_ScreenCells();
-const txt_font_t* font = &main_font;
+const txt_font_t* font = nullptr;
 // Each font pixel is a scale x scale block of the window; scaled_glyphs draws when it is over 1.
 int scale = 1;
 txt_scaled_glyphs_t scaled_glyphs;
@@ -81,16 +72,6 @@ constexpr RowMasks MakeRowMasks() {
 // The stores below write pixel i of a row at the lowest address first.
 static_assert(std::endian::native == std::endian::little);
 constexpr RowMasks kRowMasks = MakeRowMasks();
-
-int LimitToRange(int value, int min, int max) {
-  return std::clamp(value, min, max);
-}
-
-// A blinking cell shows its glyph while the 250 ms phase of the clock is odd and only its
-// background while it is even. A refresh reads the phase once, so all it draws agrees.
-bool BlinkVisibleNow() {
-  return TXT_BlinkGlyphsShown(SDL_GetTicks());
-}
 
 struct CellColors {
   unsigned fg;
@@ -140,12 +121,13 @@ template <> struct PairOf<uint64_t> { using type = WidePair; };
 template <> struct PairOf<uint32_t> { using type = NarrowPair; };
 
 template <typename Pixels, uint32_t kW, uint32_t kH>
-void RenderCells(int y, int x1, int x_end, const Pixels* glyphs, bool blink_visible) {
+void RenderCells(const unsigned char* cells, int y, int x1, int x_end, const Pixels* glyphs,
+                 bool blink_visible) {
   constexpr Pixels kSpread = static_cast<Pixels>(0x0101010101010101ull);
   using Pair = typename PairOf<Pixels>::type;
   const int pitch = screen->pitch;
   uint8_t* out = static_cast<uint8_t*>(screen->pixels) + y * kH * pitch + x1 * kW;
-  const unsigned char* cell = &screendata[(y * TXT_SCREEN_W + x1) * 2];
+  const unsigned char* cell = &cells[(y * TXT_SCREEN_W + x1) * 2];
   int x = x1;
   for (; x + 1 < x_end; x += 2, cell += 4, out += 2 * kW) {
     const CellColors left = ColorsOf(cell[1], blink_visible);
@@ -175,31 +157,31 @@ void RenderCells(int y, int x1, int x_end, const Pixels* glyphs, bool blink_visi
   }
 }
 
-void UpdateScaledCells(int y, int x1, int x_end, bool blink_visible) {
+void UpdateScaledCells(const unsigned char* cells, int y, int x1, int x_end, bool blink_visible) {
   txt_cell_colors_t colors[TXT_SCREEN_W];
-  const unsigned char* cells = &screendata[(y * TXT_SCREEN_W + x1) * 2];
+  const unsigned char* row = &cells[(y * TXT_SCREEN_W + x1) * 2];
   for (int i = 0; i < x_end - x1; ++i) {
-    const CellColors c = ColorsOf(cells[i * 2 + 1], blink_visible);
+    const CellColors c = ColorsOf(row[i * 2 + 1], blink_visible);
     colors[i] = {static_cast<uint8_t>(c.fg), static_cast<uint8_t>(c.bg)};
   }
   const int pitch = screen->pitch;
   uint8_t* out = static_cast<uint8_t*>(screen->pixels) +
                  static_cast<ptrdiff_t>(y) * font->h * scale * pitch + x1 * font->w * scale;
-  scaled_glyphs.DrawRow(cells, colors, x_end - x1, out, pitch);
+  scaled_glyphs.DrawRow(row, colors, x_end - x1, out, pitch);
 }
 
 // Renders cells x1 .. x_end-1 of row y into the surface and notes them as shown.
-void UpdateCells(int y, int x1, int x_end, bool blink_visible) {
+void UpdateCells(const unsigned char* cells, int y, int x1, int x_end, bool blink_visible) {
   if (scale > 1) {
-    UpdateScaledCells(y, x1, x_end, blink_visible);
+    UpdateScaledCells(cells, y, x1, x_end, blink_visible);
   } else if (font->w == 8) {
-    RenderCells<uint64_t, 8, 16>(y, x1, x_end, wide_glyphs.data(), blink_visible);
+    RenderCells<uint64_t, 8, 16>(cells, y, x1, x_end, wide_glyphs.data(), blink_visible);
   } else {
-    RenderCells<uint32_t, 4, 8>(y, x1, x_end, narrow_glyphs.data(), blink_visible);
+    RenderCells<uint32_t, 4, 8>(cells, y, x1, x_end, narrow_glyphs.data(), blink_visible);
   }
   for (int x = x1; x < x_end; ++x) {
     const int i = y * TXT_SCREEN_W + x;
-    shown_cells[i] = TXT_ShownCell(screendata[i * 2], screendata[i * 2 + 1], blink_visible);
+    shown_cells[i] = TXT_ShownCell(cells[i * 2], cells[i * 2 + 1], blink_visible);
   }
 }
 
@@ -219,7 +201,7 @@ std::vector<txt_mode_size_t> ListFullscreenModes() {
 
 const txt_font_t* ChooseFont() {
   const std::vector<txt_mode_size_t> modes = ListFullscreenModes();
-  return TXT_ChooseFontForModes(std::getenv("TEXTSCREEN_FONT"), modes);
+  return host->choose_font(modes);
 }
 
 // Asked before the window opens: afterwards SDL 1.2 reports the window's size as the desktop's.
@@ -272,40 +254,8 @@ bool OpenRealDisplay() {
   return false;
 }
 
-}  // namespace
-
-const txt_font_t* TXT_FontForName(const char* name) {
-  if (name == nullptr) {
-    return nullptr;
-  }
-  if (std::strcmp(name, "small") == 0) {
-    return &small_font;
-  }
-  if (std::strcmp(name, "normal") == 0) {
-    return &main_font;
-  }
-  return nullptr;
-}
-
-const txt_font_t* TXT_ChooseFontForModes(const char* font_env,
-                                         std::span<const txt_mode_size_t> modes) {
-  if (const txt_font_t* named = TXT_FontForName(font_env)) {
-    return named;
-  }
-  if (modes.empty()) {
-    return &main_font;
-  }
-  for (const txt_mode_size_t& mode : modes) {
-    if (mode.w >= 640 && mode.h >= 480) {
-      return &main_font;
-    }
-  }
-  return &small_font;
-}
-
-namespace {
-
-int SdlInit() {
+int SdlInit(const txt_backend_host_t* given) {
+  host = given;
   if (!OpenRealDisplay()) {
     return 0;
   }
@@ -318,12 +268,11 @@ int SdlInit() {
   }
 
   SDL_Color colors[16];
-  std::memcpy(colors, ega_colors, sizeof colors);
+  std::memcpy(colors, host->palette, sizeof colors);
   TXT_SetWindowColors(colors, 0, 16);
   SDL_EnableUNICODE(1);
 
   try {
-    screendata.assign(TXT_SCREEN_BYTES, 0);
     shown_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
     frame_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
     shown_cells_valid = false;
@@ -345,37 +294,26 @@ int SdlInit() {
 
 void SdlShutdown() {
   TXT_CloseDisplayWait();
-  screendata.clear();
-  screendata.shrink_to_fit();
   shown_cells_valid = false;
   TXT_CloseWindowPixels();
   screen = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlUpdateScreenArea(int x, int y, int w, int h) {
-  const int x1 = LimitToRange(x, 0, TXT_SCREEN_W);
-  const int y1 = LimitToRange(y, 0, TXT_SCREEN_H);
-  const int x_end = LimitToRange(x + w, 0, TXT_SCREEN_W);
-  const int y_end = LimitToRange(y + h, 0, TXT_SCREEN_H);
-
-  // An empty or inverted rectangle must not reach SDL: a zero size there means the whole
-  // window, and a negative one would be taken as a huge unsigned size.
-  if (x_end <= x1 || y_end <= y1) {
-    return;
+// Draws every cell of the area and shows it.
+void ShowArea(const unsigned char* cells, const txt_cell_rect_t& area, bool blink_visible) {
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    UpdateCells(cells, y, area.x, area.x + area.w, blink_visible);
   }
-  const bool blink_visible = BlinkVisibleNow();
-  for (int j = y1; j < y_end; ++j) {
-    UpdateCells(j, x1, x_end, blink_visible);
-  }
-  SDL_Rect pixels = CellsToPixels({x1, y1, x_end - x1, y_end - y1});
+  SDL_Rect pixels = CellsToPixels(area);
   TXT_ShowWindowRects(&pixels, 1);
 }
 
-void SdlUpdateScreen() {
-  const bool blink_visible = BlinkVisibleNow();
+// Draws and shows the cells that differ from what the window shows (all of them when that is
+// not known).
+void ShowChanges(const unsigned char* cells, bool blink_visible) {
   for (int i = 0; i < TXT_SCREEN_W * TXT_SCREEN_H; ++i) {
-    frame_cells[i] = TXT_ShownCell(screendata[i * 2], screendata[i * 2 + 1], blink_visible);
+    frame_cells[i] = TXT_ShownCell(cells[i * 2], cells[i * 2 + 1], blink_visible);
   }
   if (shown_cells_valid) {
     TXT_ChangedCellRects(shown_cells, frame_cells, TXT_SCREEN_W, &changed_rects);
@@ -388,7 +326,7 @@ void SdlUpdateScreen() {
   changed_pixels.clear();
   for (const txt_cell_rect_t& r : changed_rects) {
     for (int y = r.y; y < r.y + r.h; ++y) {
-      UpdateCells(y, r.x, r.x + r.w, blink_visible);
+      UpdateCells(cells, y, r.x, r.x + r.w, blink_visible);
     }
     changed_pixels.push_back(CellsToPixels(r));
   }
@@ -396,10 +334,22 @@ void SdlUpdateScreen() {
   TXT_ShowWindowRects(changed_pixels.data(), static_cast<int>(changed_pixels.size()));
 }
 
-void SdlSleep(int timeout) {
+void SdlRefresh(const txt_refresh_t& refresh) {
+  if (refresh.only_changes) {
+    ShowChanges(refresh.cells, refresh.blink_visible);
+  } else {
+    ShowArea(refresh.cells, refresh.area, refresh.blink_visible);
+  }
+}
+
+uint32_t SdlClock() {
+  return SDL_GetTicks();
+}
+
+void SdlSleep(int timeout, bool cells_blink) {
   const bool on_display = TXT_CanWaitOnDisplay();
   bool unlimited = false;
-  if (TXT_ScreenHasBlinkingChars()) {
+  if (cells_blink) {
     const int time_to_next_blink = kBlinkPeriod - static_cast<int>(SDL_GetTicks() % kBlinkPeriod);
     if (timeout == 0 || timeout > time_to_next_blink) {
       timeout = time_to_next_blink + 1;
@@ -467,8 +417,7 @@ void SdlSetWindowTitle(const char* title) {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-// Survives a restart of the screen, like the rest of the input state.
-int key_mapping = 1;
+// Survives a restart of the screen.
 int modifier_state[TXT_NUM_MODIFIERS] = {0, 0, 0};
 int last_x = 0;
 int last_y = 0;
@@ -516,7 +465,7 @@ int TranslateKey(const SDL_keysym& key) {
       return fixed.code;
     }
   }
-  if (key_mapping) {
+  if (host->key_mapping) {
     return key.unicode;
   }
   const int sym = static_cast<int>(key.sym);
@@ -562,10 +511,18 @@ int SDLButtonToTXTButton(int button) {
   }
 }
 
+void SdlGetMousePosition(int* x, int* y) {
+  int px;
+  int py;
+  SDL_GetMouseState(&px, &py);
+  *x = static_cast<int>(static_cast<unsigned>(px) / (font->w * static_cast<unsigned>(scale)));
+  *y = static_cast<int>(static_cast<unsigned>(py) / (font->h * static_cast<unsigned>(scale)));
+}
+
 bool MouseHasMoved() {
   int x;
   int y;
-  TXT_GetMousePosition(&x, &y);
+  SdlGetMousePosition(&x, &y);
   if (x != last_x || y != last_y) {
     last_x = x;
     last_y = y;
@@ -589,7 +546,7 @@ int SdlGetChar() {
     } else if (ev.type == SDL_VIDEOEXPOSE) {
       shown_cells_valid = false;
     }
-    if (TXT_OfferEventToCallback(&ev)) {
+    if (host->offer_event(&ev)) {
       continue;
     }
     switch (ev.type) {
@@ -622,16 +579,11 @@ int SdlGetModifierState(txt_modifier_t mod) {
   return modifier_state[mod] > 0 ? 1 : 0;
 }
 
-void SdlGetMousePosition(int* x, int* y) {
-  int px;
-  int py;
-  SDL_GetMouseState(&px, &py);
-  *x = static_cast<int>(static_cast<unsigned>(px) / (font->w * static_cast<unsigned>(scale)));
-  *y = static_cast<int>(static_cast<unsigned>(py) / (font->h * static_cast<unsigned>(scale)));
-}
+// Key mapping is read from the host at each key.
+void SdlSettingsChanged() {}
 
-void SdlEnableKeyMapping(int enable) {
-  key_mapping = enable;
+int SdlScale() {
+  return scale;
 }
 
 // The window needs nothing around another program.
@@ -643,18 +595,15 @@ void SdlTakeBack() {}
 const txt_backend_t txt_sdl_backend = {
     .init = SdlInit,
     .shutdown = SdlShutdown,
-    .update_screen_area = SdlUpdateScreenArea,
-    .update_screen = SdlUpdateScreen,
+    .refresh = SdlRefresh,
+    .clock_ms = SdlClock,
     .sleep = SdlSleep,
     .set_window_title = SdlSetWindowTitle,
     .get_char = SdlGetChar,
     .get_modifier_state = SdlGetModifierState,
     .get_mouse_position = SdlGetMousePosition,
-    .enable_key_mapping = SdlEnableKeyMapping,
+    .settings_changed = SdlSettingsChanged,
     .hand_over = SdlHandOver,
     .take_back = SdlTakeBack,
+    .scale = SdlScale,
 };
-
-int TXT_GetScreenScale() {
-  return scale;
-}

@@ -217,7 +217,8 @@ struct Terminal {
 };
 
 std::optional<Terminal> terminal;
-int key_mapping = 1;
+// What the interface keeps for the back end, while the screen is open.
+const txt_backend_host_t* host = nullptr;
 bool exit_hook_installed = false;
 
 void ReadSize() {
@@ -294,7 +295,8 @@ bool OpenDummyVideo() {
 // ---------------------------------------------------------------------------------------------
 // The operations
 
-int TermInit() {
+int TermInit(const txt_backend_host_t* given) {
+  host = given;
   if (!isatty(kInFd) || !isatty(kOutFd) || tcgetattr(kInFd, &saved_modes) != 0) {
     return 0;
   }
@@ -315,7 +317,7 @@ int TermInit() {
   terminal->caps = caps;
   terminal->writer = TermFrameWriter(terminal->caps);
   terminal->decoder = TermInputDecoder(TXT_EscapeDelayFromEnv(std::getenv("ESCDELAY")));
-  terminal->decoder.SetKeyMapping(key_mapping != 0);
+  terminal->decoder.SetKeyMapping(host->key_mapping != 0);
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
@@ -352,10 +354,10 @@ void TermShutdown() {
   terminal.reset();
 }
 
-void TermUpdateScreen() {
+// The writer compares every cell with what the terminal shows, so a refresh of a part is one
+// of the whole screen, at no more cost.
+void TermRefresh(const txt_refresh_t& refresh) {
   if (!terminal || !modes_taken) return;
-  const std::vector<unsigned char>& cells = TXT_ScreenCells();
-  if (cells.empty()) return;
   if (TooSmall()) {
     if (!terminal->size_message_shown) ShowSizeMessage();
     return;
@@ -364,17 +366,15 @@ void TermUpdateScreen() {
     terminal->size_message_shown = false;
     terminal->writer.RequestRepaint();
   }
-  const std::string frame =
-      terminal->writer.Frame(cells.data(), TXT_BlinkGlyphsShown(static_cast<uint32_t>(NowMs())));
+  const std::string frame = terminal->writer.Frame(refresh.cells, refresh.blink_visible);
   WriteAll(frame.data(), frame.size());
 }
 
-void TermUpdateScreenArea(int, int, int, int) {
-  // The writer compares every cell with what the terminal shows, so a part costs no more.
-  TermUpdateScreen();
+uint32_t TermClock() {
+  return static_cast<uint32_t>(NowMs());
 }
 
-void TermSleep(int timeout) {
+void TermSleep(int timeout, bool cells_blink) {
   if (!terminal || timeout < 0) return;
   if (resized || continued || quit_asked) return;
   if (terminal->sdl_video && SDL_PollEvent(nullptr)) return;
@@ -386,7 +386,7 @@ void TermSleep(int timeout) {
   };
   const int64_t deadline = terminal->decoder.Deadline();
   if (deadline >= 0) limit(deadline - now);
-  if (!terminal->caps.terminal_blinks && TXT_ScreenHasBlinkingChars()) {
+  if (!terminal->caps.terminal_blinks && cells_blink) {
     limit(TXT_BLINK_PERIOD_MS - now % TXT_BLINK_PERIOD_MS + 1);
   }
   if (JoystickNeedsPumping()) limit(10);
@@ -407,7 +407,7 @@ int TermGetChar() {
   if (!terminal) return -1;
   SDL_Event event;
   while (terminal->sdl_video && SDL_PollEvent(&event)) {
-    if (TXT_OfferEventToCallback(&event)) continue;
+    if (host->offer_event(&event)) continue;
     if (event.type == SDL_QUIT) return KEY_ESCAPE;
   }
   if (quit_asked) {
@@ -454,9 +454,13 @@ void TermGetMousePosition(int* x, int* y) {
   *y = terminal ? terminal->mouse_y : 0;
 }
 
-void TermEnableKeyMapping(int enable) {
-  key_mapping = enable;
-  if (terminal) terminal->decoder.SetKeyMapping(enable != 0);
+void TermSettingsChanged() {
+  if (terminal) terminal->decoder.SetKeyMapping(host->key_mapping != 0);
+}
+
+// A cell of the terminal is a cell of the screen.
+int TermScale() {
+  return 1;
 }
 
 void TermHandOver() {
@@ -479,14 +483,15 @@ void TermTakeBack() {
 const txt_backend_t txt_terminal_backend = {
     .init = TermInit,
     .shutdown = TermShutdown,
-    .update_screen_area = TermUpdateScreenArea,
-    .update_screen = TermUpdateScreen,
+    .refresh = TermRefresh,
+    .clock_ms = TermClock,
     .sleep = TermSleep,
     .set_window_title = TermSetWindowTitle,
     .get_char = TermGetChar,
     .get_modifier_state = TermGetModifierState,
     .get_mouse_position = TermGetMousePosition,
-    .enable_key_mapping = TermEnableKeyMapping,
+    .settings_changed = TermSettingsChanged,
     .hand_over = TermHandOver,
     .take_back = TermTakeBack,
+    .scale = TermScale,
 };

@@ -1,6 +1,6 @@
 #include "term_frame.h"
 
-#include "sdl_changed_cells.h"
+#include "txt_backend.h"
 #include "term_cp437.h"
 
 namespace {

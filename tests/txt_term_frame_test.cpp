@@ -240,7 +240,7 @@ TEST(TermFrame, EverySuccessiveFrameLeavesTheTerminalShowingTheCells) {
   for (const txt_term_caps_t& caps : kCapsCases) {
     SCOPED_TRACE(testing::Message() << "colors " << caps.colors << " utf8 " << caps.utf8
                                     << " terminal blinks " << caps.terminal_blinks);
-    TermFrameWriter writer(caps);
+    TermFrameWriter writer(caps, ega_colors);
     VtScreen vt;
     Random rng{7};
     Cells cells = RandomCells(rng);
@@ -261,7 +261,7 @@ TEST(TermFrame, EverySuccessiveFrameLeavesTheTerminalShowingTheCells) {
 
 TEST(TermFrame, ARepaintRestoresATerminalThatWasWrittenOver) {
   const txt_term_caps_t caps = Caps(16, true, true);
-  TermFrameWriter writer(caps);
+  TermFrameWriter writer(caps, ega_colors);
   VtScreen vt;
   Random rng{11};
   const Cells cells = RandomCells(rng);
@@ -275,7 +275,7 @@ TEST(TermFrame, ARepaintRestoresATerminalThatWasWrittenOver) {
 
 TEST(TermFrame, OnlyChangedCellsAreWrittenWithMovesAndColoursOnlyWhereNeeded) {
   const txt_term_caps_t caps = Caps(16, true, true);
-  TermFrameWriter writer(caps);
+  TermFrameWriter writer(caps, ega_colors);
   VtScreen vt;
   Cells cells{};
   for (int i = 0; i < TXT_SCREEN_BYTES; i += 2) {
@@ -326,7 +326,7 @@ TEST(TermFrame, BrightForegroundsFollowTheColourCount) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.colors);
     const txt_term_caps_t caps = Caps(c.colors, true, true);
-    TermFrameWriter writer(caps);
+    TermFrameWriter writer(caps, ega_colors);
     VtScreen vt;
     Cells cells{};
     for (int i = 0; i < TXT_SCREEN_BYTES; i += 2) {
@@ -347,7 +347,7 @@ TEST(TermFrame, BlinkIsSgr5OrTheProgramsOwnPhase) {
   }
   {
     const txt_term_caps_t caps = Caps(16, true, true);
-    TermFrameWriter writer(caps);
+    TermFrameWriter writer(caps, ega_colors);
     VtScreen vt;
     vt.Feed(writer.Frame(cells.data(), false));
     EXPECT_TRUE(Shows(vt, cells, caps)) << "the terminal blinks: the phase changes nothing";
@@ -355,7 +355,7 @@ TEST(TermFrame, BlinkIsSgr5OrTheProgramsOwnPhase) {
   }
   {
     const txt_term_caps_t caps = Caps(16, true, false);
-    TermFrameWriter writer(caps);
+    TermFrameWriter writer(caps, ega_colors);
     VtScreen vt;
     vt.Feed(writer.Frame(cells.data(), true));
     EXPECT_TRUE(Shows(vt, cells, caps, true));
@@ -388,7 +388,7 @@ TEST(TermFrame, EachColourDepthWritesTheSelectionAsItsOwnBytes) {
   }
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    TermFrameWriter writer(c.caps);
+    TermFrameWriter writer(c.caps, ega_colors);
     std::string want = std::string("\x1b[0m\x1b(B\x1b[H\x1b[2J\x1b[?25l") + c.sgr;
     for (int row = 0; row < TXT_SCREEN_H; ++row) {
       if (row > 0) want += "\x1b[" + std::to_string(row + 1) + "H";
@@ -408,7 +408,7 @@ TEST(TermFrame, TheNearest256ColoursAreTheHandWorkedOnes) {
 
 TEST(TermFrame, WithoutColoursNoColourIsSentAndEveryCellStillShows) {
   const txt_term_caps_t caps = Caps(0, true, true);
-  TermFrameWriter writer(caps);
+  TermFrameWriter writer(caps, ega_colors);
   VtScreen vt;
   Random rng{3};
   for (int frame = 0; frame < 10; ++frame) {
@@ -540,7 +540,7 @@ TEST(TermCaps, TheColourDepthFollowsTerminfoColortermAndNoColor) {
 
 TEST(TermFrame, TheCursorRestsOnTheFocusEvenWhenNoCellChanged) {
   const txt_term_caps_t caps = Caps(16, true, true);
-  TermFrameWriter writer(caps);
+  TermFrameWriter writer(caps, ega_colors);
   VtScreen vt;
   Random rng{5};
   Cells cells = RandomCells(rng);

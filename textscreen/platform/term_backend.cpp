@@ -203,8 +203,10 @@ int64_t NowMs() {
 }
 
 struct Terminal {
+  Terminal(const txt_term_caps_t& found, const txt_rgb_t* palette)
+      : caps(found), writer(found, palette) {}
   txt_term_caps_t caps;
-  TermFrameWriter writer{caps};
+  TermFrameWriter writer;
   TermInputDecoder decoder;
   int width = TXT_SCREEN_W;
   int height = TXT_SCREEN_H;
@@ -313,9 +315,7 @@ int TermInit(const txt_backend_host_t* given) {
   if (!caps.cursor_addressing) {
     return 0;
   }
-  terminal.emplace();
-  terminal->caps = caps;
-  terminal->writer = TermFrameWriter(terminal->caps);
+  terminal.emplace(caps, host->palette);
   terminal->decoder = TermInputDecoder(TXT_EscapeDelayFromEnv(std::getenv("ESCDELAY")));
   terminal->decoder.SetKeyMapping(host->key_mapping != 0);
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -459,6 +459,12 @@ void TermSettingsChanged() {
 }
 
 // A cell of the terminal is a cell of the screen.
+// The cursor rests on the focus after every refresh: screen readers and Braille displays
+// follow it.
+void TermSetFocus(const txt_focus_t& focus) {
+  if (terminal) terminal->writer.SetFocus(focus.x, focus.y, focus.editing);
+}
+
 int TermScale() {
   return 1;
 }
@@ -494,4 +500,5 @@ const txt_backend_t txt_terminal_backend = {
     .hand_over = TermHandOver,
     .take_back = TermTakeBack,
     .scale = TermScale,
+    .set_focus = TermSetFocus,
 };

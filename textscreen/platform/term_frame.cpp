@@ -53,13 +53,21 @@ void TermFrameWriter::MoveTo(std::string& out, int x, int y) {
   cursor_y_ = y;
 }
 
+TermFrameWriter::TermFrameWriter(const txt_term_caps_t& caps, const txt_rgb_t* palette)
+    : caps_(caps) {
+  for (int i = 0; i < 16; ++i) {
+    palette_[i] = palette[i];
+    nearest256_[i] = TXT_Nearest256(palette[i]);
+  }
+}
+
 void TermFrameWriter::AppendColor(std::string& params, int color, bool background) const {
   auto add = [&](int code) {
     if (!params.empty()) params += ';';
     AppendNumber(params, code);
   };
   if (caps_.direct_color) {
-    const txt_rgb_t& rgb = ega_colors[color];
+    const txt_rgb_t& rgb = palette_[color];
     add(background ? 48 : 38);
     add(2);
     add(rgb.r);
@@ -68,7 +76,7 @@ void TermFrameWriter::AppendColor(std::string& params, int color, bool backgroun
   } else if (caps_.colors >= 256) {
     add(background ? 48 : 38);
     add(5);
-    add(TXT_Nearest256(ega_colors[color]));
+    add(nearest256_[color]);
   } else if (background) {
     add(40 + TXT_AnsiColor(color & 7));
   } else if (caps_.colors < 16 || color < 8) {

@@ -17,7 +17,9 @@
 
 class TermFrameWriter {
  public:
-  explicit TermFrameWriter(const txt_term_caps_t& caps) : caps_(caps) {}
+  // palette: the sixteen colours the terminal shows when it has 24-bit colour or a palette of
+  // 256 (the window's own, which the text screen hands to its back end).
+  TermFrameWriter(const txt_term_caps_t& caps, const txt_rgb_t* palette);
 
   // The bytes for the cells (TXT_SCREEN_BYTES of them), drawn at the top left of the terminal.
   // glyphs_shown is the blink phase, used when the program draws the blink itself. After a
@@ -44,6 +46,8 @@ class TermFrameWriter {
   void PutGlyph(std::string& out, uint8_t ch);
 
   txt_term_caps_t caps_;
+  std::array<txt_rgb_t, 16> palette_{};
+  std::array<int, 16> nearest256_{};
   std::array<uint16_t, TXT_SCREEN_W * TXT_SCREEN_H> shown_{};
   bool repaint_ = true;
   txt_term_style_t pen_;

@@ -8,7 +8,9 @@
 
 #include "txt_gui.h"
 #include "txt_io.h"
+#include "txt_label.h"
 #include "txt_sdl.h"
+#include "txt_table.h"
 #include "txt_window.h"
 
 namespace {
@@ -44,9 +46,28 @@ void DrawDesktopBackground() {
   TXT_Puts(desktop_title ? desktop_title->c_str() : "");
 }
 
+// The first label of a table, in reading order, descending into the tables it holds.
+const txt_widget_t* FirstLabel(const txt_table_t* table) {
+  for (const txt_widget_t* widget : table->widgets) {
+    if (widget == nullptr || !widget->visible) {
+      continue;
+    }
+    if (widget->widget_class == &txt_label_class) {
+      return widget;
+    }
+    if (widget->widget_class == &txt_table_class) {
+      if (const txt_widget_t* found = FirstLabel(TXT_AsRecord<txt_table_t>(
+              const_cast<txt_widget_t*>(widget)))) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
 // Where the focus is once every window is drawn: the cell the top window's selected widget
-// marked, else (a window with nothing to select, such as a prompt) the top-left cell of the
-// top window's body, else none.
+// marked; else, in a window with nothing to select (a prompt, a message), its first label, so
+// that a screen reader reads what it says; else the top-left cell of its body; else none.
 void HandFocusToScreen() {
   int x = -1;
   int y = -1;
@@ -54,8 +75,10 @@ void HandFocusToScreen() {
   if (!TXT_GetFocus(&x, &y, &editing)) {
     editing = 0;
     if (txt_window_t* top = TXT_GetActiveWindow(); top != nullptr) {
-      x = top->table.widget.x;
-      y = top->table.widget.y;
+      const txt_widget_t* label = FirstLabel(&top->table);
+      const txt_widget_t& at = label != nullptr ? *label : top->table.widget;
+      x = at.x;
+      y = at.y;
     } else {
       x = y = -1;
     }

@@ -9,7 +9,7 @@ import unittest
 
 import xharness
 from setup_e2e import SetupRun
-from terminal_e2e import TerminalRun, cell_meaning
+from terminal_e2e import TerminalRun, cell_meaning, toolkit_color
 from tmuxharness import Tmux
 from xharness import XServer, wait_until
 
@@ -88,13 +88,14 @@ class TerminalScreen(unittest.TestCase):
             run.wait_text("Main Menu")
             # The frame is drawn before the menu is read: wait until a key has been handled.
             run.keys("Down")
-            wait_until(lambda: run.pane.cells()[8][25].bg == 7, 10,
+            wait_until(lambda: toolkit_color(run.pane.cells()[8][25].bg) == 7, 10,
                        "the selection on the second entry")
             run.pane.start_log(log)
             run.keys("Down")
             wait_until(lambda: os.path.exists(log) and os.path.getsize(log) > 0, 10, "a frame")
             row = run.find_text("Configure Keyboard")[1]
-            wait_until(lambda: run.pane.cells()[row][25].bg == 7, 10, "the selection moved")
+            wait_until(lambda: toolkit_color(run.pane.cells()[row][25].bg) == 7, 10,
+                       "the selection moved")
             run.pane.stop_log()
         with open(log, "rb") as f:
             moved = f.read()

@@ -40,12 +40,14 @@ class TerminalScreen(unittest.TestCase):
         self.assertEqual(differences[:10], [], "%d cells differ" % len(differences))
 
     def test_the_main_menu_shows_the_windows_cells(self):
-        cases = [("16 colours, UTF-8", "tmux-256color", "C.UTF-8", False),
-                 ("8 colours", "screen", "C.UTF-8", True),
-                 ("C locale", "screen", "C", True)]
-        for name, term, lang, eight in cases:
+        cases = [("16 colours, UTF-8", "tmux-256color", "C.UTF-8", False, {}),
+                 ("8 colours", "screen", "C.UTF-8", True, {}),
+                 ("C locale", "screen", "C", True, {}),
+                 ("exactly 16 colours", "xterm-16color", "C.UTF-8", False, {}),
+                 ("24-bit colour", "tmux-256color", "C.UTF-8", False, {"COLORTERM": "truecolor"})]
+        for name, term, lang, eight, env in cases:
             with self.subTest(name), Tmux() as tmux, \
-                    TerminalRun(tmux, ARGS.build_dir, term=term, lang=lang) as run:
+                    TerminalRun(tmux, ARGS.build_dir, term=term, lang=lang, env=env) as run:
                 run.wait_text("Main Menu")
                 self.assert_cells_as_the_window(run, eight)
 

@@ -40,7 +40,7 @@ class TerminalScreen(unittest.TestCase):
         self.assertEqual(differences[:10], [], "%d cells differ" % len(differences))
 
     def test_the_main_menu_shows_the_windows_cells(self):
-        cases = [("16 colours, UTF-8", "tmux-256color", "C.UTF-8", False, {}),
+        cases = [("256 colours, UTF-8", "tmux-256color", "C.UTF-8", False, {}),
                  ("8 colours", "screen", "C.UTF-8", True, {}),
                  ("C locale", "screen", "C", True, {}),
                  ("exactly 16 colours", "xterm-16color", "C.UTF-8", False, {}),

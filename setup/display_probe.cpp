@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,33 @@ constexpr int kProbeTimeoutMs = 4000;
 
 // Drivers that draw the window as text art in the terminal, or nowhere: no display for the
 // dialog to offer modes of.
-bool IsDisplayDriver(std::string_view name) {
-  return name != "aalib" && name != "caca" && name != "dummy" && !name.empty();
+bool OnRealDisplay() {
+  char name[64] = {};
+  if (SDL_VideoDriverName(name, sizeof name) == nullptr) {
+    return false;
+  }
+  for (std::string_view nowhere : {"aalib", "caca", "dummy", "offscreen"}) {
+    if (nowhere == name) {
+      return false;
+    }
+  }
+  return name[0] != '\0';
+}
+
+// Opens SDL's video as the window would: on the driver the user named, or else on the first
+// real display of those the window tries (platform/sdl_backend.cpp keeps the same list).
+bool OpenVideoAsTheWindowWould() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0 && OnRealDisplay();
+  }
+  for (const char* driver : {"x11", "fbcon"}) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0) {
+      if (OnRealDisplay()) return true;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+  }
+  return false;
 }
 
 mode_list_t AskModes(int bpp) {
@@ -70,12 +96,8 @@ void WriteAll(int fd, const void* data, size_t size) {
   }
   setsid();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+  if (!OpenVideoAsTheWindowWould()) {
     _exit(1);
-  }
-  char name[32] = {};
-  if (SDL_VideoDriverName(name, sizeof name) == nullptr || !IsDisplayDriver(name)) {
-    _exit(2);
   }
   display_answers_t answers;
   for (std::size_t i = 0; i < answers.modes.size(); ++i) {

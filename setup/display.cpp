@@ -1,12 +1,21 @@
 // The display dialog. The video system is asked for its depths and full-screen modes each time
 // the dialog opens; what to offer and what to select is decided in display_modes.cpp.
+//
+// With the screen in the terminal, the display the window would use is asked instead
+// (display_probe.h), and its modes are offered as the window would offer them. When no display
+// answers, nothing is known to choose from: the dialog then changes no setting by itself (the
+// depth and the size stay as configured, a size shows selected only when it is exactly the
+// configured one), and only what the user picks changes.
 #include "display.h"
 
 #include <SDL.h>
 
+#include <iterator>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "display_probe.h"
 #include "textscreen.h"
 #include "txt_checkbox.h"
 #include "txt_radiobutton.h"
@@ -35,12 +44,25 @@ bool fullscreen_modes_built = false;
 // The index in the offered list of the selected mode, -1 for none; the variable of the mode
 // buttons.
 int vidmode = -1;
+// With the screen in the terminal: what the display answered when the dialog opened, if one
+// did.
+std::optional<display_answers_t> terminal_display;
+
+// False in a terminal with no display to ask: the dialog then adjusts nothing by itself.
+bool DisplayKnown() {
+  return !TXT_ScreenIsTerminal() || terminal_display.has_value();
+}
 
 mode_list_t ListFullscreenModes(int bpp) {
   mode_list_t answer;
   if (TXT_ScreenIsTerminal()) {
-    // The terminal's SDL runs without a display: it knows no modes.
+    // The terminal's own SDL runs without a display: the answers are the probed display's.
     answer.kind = mode_list_kind_t::none;
+    if (terminal_display) {
+      for (std::size_t i = 0; i < std::size(pixel_depths); ++i) {
+        if (pixel_depths[i].bpp == bpp) return terminal_display->modes[i];
+      }
+    }
     return answer;
   }
   SDL_PixelFormat format = {};
@@ -81,7 +103,19 @@ std::span<const screen_mode_t> OfferedModes() {
 
 void ChooseDepth() {
   supported_bpps = IdentifyPixelDepths(ListFullscreenModes);
-  const SDL_VideoInfo* info = TXT_ScreenIsTerminal() ? nullptr : SDL_GetVideoInfo();
+  if (!DisplayKnown()) {
+    // The configured depth stays, offered or not.
+    if (!TrySetSelectedBPP(screen_bpp, supported_bpps, &selected_bpp)) selected_bpp = -1;
+    return;
+  }
+  if (TXT_ScreenIsTerminal()) {
+    const std::optional<int>& current = terminal_display->current_bpp;
+    int display_bpp = current.value_or(0);
+    SetSelectedBPP(&screen_bpp, &selected_bpp, supported_bpps,
+                   current ? &display_bpp : nullptr);
+    return;
+  }
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
   int display_bpp = 0;
   if (info != nullptr && info->vfmt != nullptr) {
     display_bpp = info->vfmt->BitsPerPixel;
@@ -119,6 +153,10 @@ void GenerateModesTable(txt_widget_t*, void* modes_table) {
     TXT_AddWidget(table, button);
   }
 
+  if (!DisplayKnown()) {
+    vidmode = FindExactMode(modes, shown, screen_width, screen_height);
+    return;
+  }
   vidmode = FindBestMode(modes, shown, selected_screen_width, selected_screen_height);
   if (vidmode >= 0) {
     screen_width = modes[static_cast<std::size_t>(vidmode)].w;
@@ -146,6 +184,10 @@ void AdvancedDisplayConfig(txt_widget_t*, void* modes_table) {
 }
 
 void ConfigDisplay() {
+  terminal_display.reset();
+  if (TXT_ScreenIsTerminal()) {
+    terminal_display = ProbeDisplay();
+  }
   ChooseDepth();
   if (selected_screen_width == 0) {
     selected_screen_width = screen_width;

@@ -109,6 +109,15 @@ int FindBestMode(std::span<const screen_mode_t> modes, std::span<const int> show
   return best;
 }
 
+int FindExactMode(std::span<const screen_mode_t> modes, std::span<const int> shown, int width,
+                  int height) {
+  for (int i : shown) {
+    const screen_mode_t& mode = modes[static_cast<std::size_t>(i)];
+    if (mode.w == width && mode.h == height) return i;
+  }
+  return -1;
+}
+
 std::string ModeLabel(screen_mode_t mode) {
   return std::to_string(mode.w) + "x" + std::to_string(mode.h);
 }

@@ -79,6 +79,10 @@ std::vector<int> ShownModes(std::span<const screen_mode_t> modes, int fullscreen
 int FindBestMode(std::span<const screen_mode_t> modes, std::span<const int> shown, int width,
                  int height);
 
+// The index of the shown mode of exactly width x height; -1 when none is.
+int FindExactMode(std::span<const screen_mode_t> modes, std::span<const int> shown, int width,
+                  int height);
+
 // The mode's label, "<w>x<h>".
 std::string ModeLabel(screen_mode_t mode);
 

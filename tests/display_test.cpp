@@ -2,6 +2,7 @@
 // screen, where the dummy driver offers "any mode" at every depth.
 
 #include "display.h"
+#include "display_probe.h"
 
 #include <climits>
 #include <map>
@@ -74,6 +75,69 @@ TEST(DisplayModes, FindBestMode) {
     }
     EXPECT_EQ(FindBestMode(*c.modes, shown, c.w, c.h), c.want);
   }
+}
+
+TEST(DisplayModes, FindExactMode) {
+  const std::vector<screen_mode_t> modes = {{320, 200}, {640, 400}, {640, 480}, {800, 600}};
+  struct Case {
+    const char* name;
+    std::vector<int> shown;
+    int w, h, want;
+  };
+  const Case kCases[] = {
+      {"exactly one of them", {0, 1, 2, 3}, 640, 480, 2},
+      {"near is not enough", {0, 1, 2, 3}, 641, 480, -1},
+      {"width and height both count", {0, 1, 2, 3}, 640, 600, -1},
+      {"only shown modes", {0, 1, 3}, 640, 480, -1},
+      {"none shown", {}, 320, 200, -1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindExactMode(modes, c.shown, c.w, c.h), c.want);
+  }
+}
+
+TEST(DisplayProbe, AnswersSurviveTheWayFromTheChildAndBadOnesAreRefused) {
+  display_answers_t answers;
+  answers.modes[0] = {mode_list_kind_t::none, {}};
+  answers.modes[1] = {mode_list_kind_t::any, {}};
+  answers.modes[2] = {mode_list_kind_t::list, {}};
+  answers.modes[3] = {mode_list_kind_t::list, {{1920, 1080}, {1024, 768}, {640, 480}}};
+  answers.current_bpp = 24;
+  const std::vector<int> numbers = EncodeDisplayAnswers(answers);
+  const std::optional<display_answers_t> back = DecodeDisplayAnswers(numbers);
+  ASSERT_TRUE(back.has_value());
+  for (std::size_t i = 0; i < answers.modes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back->modes[i].kind, answers.modes[i].kind);
+    ASSERT_EQ(back->modes[i].modes.size(), answers.modes[i].modes.size());
+    for (std::size_t m = 0; m < answers.modes[i].modes.size(); ++m) {
+      EXPECT_EQ(back->modes[i].modes[m].w, answers.modes[i].modes[m].w);
+      EXPECT_EQ(back->modes[i].modes[m].h, answers.modes[i].modes[m].h);
+    }
+  }
+  EXPECT_EQ(back->current_bpp, 24);
+  answers.current_bpp.reset();
+  EXPECT_FALSE(DecodeDisplayAnswers(EncodeDisplayAnswers(answers))->current_bpp.has_value());
+
+  std::vector<int> cut = numbers;
+  cut.pop_back();
+  EXPECT_FALSE(DecodeDisplayAnswers(cut).has_value()) << "cut short";
+  std::vector<int> longer = numbers;
+  longer.push_back(0);
+  EXPECT_FALSE(DecodeDisplayAnswers(longer).has_value()) << "trailing numbers";
+  std::vector<int> huge = numbers;
+  huge[7] = 1 << 30;  // the count of the fourth list
+  EXPECT_FALSE(DecodeDisplayAnswers(huge).has_value()) << "a count beyond the data";
+  std::vector<int> bad_kind = numbers;
+  bad_kind[0] = 9;
+  EXPECT_FALSE(DecodeDisplayAnswers(bad_kind).has_value()) << "an unknown kind";
+}
+
+// Under the dummy driver there is no display to offer modes of: the probe says none, and
+// ends its child.
+TEST(DisplayProbe, TheDummyDriverIsNoDisplay) {
+  EXPECT_FALSE(ProbeDisplay().has_value());
 }
 
 TEST(DisplayModes, ModesTableColumns) {

@@ -74,6 +74,26 @@ TEST_F(KeyInputTest, ShowsTheKeyNameOnEightCells) {
   EXPECT_EQ((Attr(x + 8, y) >> 4) & 7, TXT_COLOR_BLUE);
 }
 
+// The terminal's cursor goes where the text screen's focus is: on the binding's text, and on
+// the prompt's message while it is open.
+TEST_F(KeyInputTest, TheFocusIsOnTheSelectedBindingAndOnThePrompt) {
+  key_ = 'w';
+  OpenDialog();
+  int x = -1, y = -1, editing = -1;
+  ASSERT_TRUE(TXT_GetScreenFocus(&x, &y, &editing));
+  EXPECT_EQ(Text(x, y, 5), "First");
+  TXT_SelectWidget(dialog_, input_);
+  RunPass();
+  ASSERT_TRUE(TXT_GetScreenFocus(&x, &y, &editing));
+  EXPECT_EQ(std::make_pair(x, y), InputCell());
+  EXPECT_EQ(Text(x, y, 2), "W ");
+  EXPECT_EQ(editing, 0);
+  Press(SDLK_RETURN);
+  ASSERT_TRUE(PromptOpen());
+  ASSERT_TRUE(TXT_GetScreenFocus(&x, &y, &editing));
+  EXPECT_EQ(Text(x, y, 20), "Press the new key...");
+}
+
 TEST_F(KeyInputTest, EnterAndALeftClickOpenThePromptOtherInputsDoNot) {
   OpenDialog();
   TXT_SelectWidget(dialog_, input_);

@@ -34,6 +34,7 @@ const txt_backend_t kCountingBackend = {
     .hand_over = [] { ++calls.other; },
     .take_back = [] { ++calls.other; },
     .scale = [] { ++calls.other; return 3; },
+    .set_focus = [](const txt_focus_t&) { ++calls.other; },
 };
 
 // Calls every function of the interface once, as a program would while no screen is open,

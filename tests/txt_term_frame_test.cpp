@@ -10,12 +10,15 @@
 
 #include "term_cp437.h"
 #include "term_frame.h"
+#include "term_style.h"
 
 namespace {
 
-// The part of a terminal the writer may use: cursor positioning (CUP, CUF), SGR 0, 1, 5,
-// 30-37, 40-47 and 90-97, erase in display (2J), the G0 character set (ESC ( 0 / B) and
-// printed characters. Auto-wrap is off. Anything else fails the test.
+// The part of a terminal the writer may use: cursor positioning (CUP, CUF), showing and hiding
+// the cursor (?25h, ?25l), SGR 0, 1, 2, 4, 5, 7, 30-37, 40-47, 90-97, 38;5;n, 48;5;n,
+// 38;2;r;g;b and 48;2;r;g;b, erase in display (2J), the G0 character set (ESC ( 0 / B) and
+// printed characters. Auto-wrap is off. Anything else fails the test. Colours are kept as
+// written: 0-15 for the ANSI codes, 1000 + n for palette entry n, kDirect + 0xRRGGBB.
 class VtScreen {
  public:
   struct Cell {
@@ -24,7 +27,12 @@ class VtScreen {
     int bg = -2;
     bool bold = false;
     bool blink = false;
+    bool dim = false;
+    bool underline = false;
+    bool reverse = false;
   };
+  static constexpr int kPalette = 1000;
+  static constexpr int kDirect = 1 << 24;
 
   void Feed(const std::string& bytes) {
     size_t i = 0;
@@ -50,11 +58,14 @@ class VtScreen {
   int moves = 0;
   int colour_changes = 0;
   bool saw_bright_codes = false;
+  bool cursor_shown = false;
+  int CursorX() const { return x_; }
+  int CursorY() const { return y_; }
 
  private:
   void Put(char32_t cp) {
     Cell& cell = cells_[y_ * TXT_SCREEN_W + x_];
-    cell = {line_set_ ? LineGlyph(cp) : cp, fg_, bg_, bold_, blink_};
+    cell = {line_set_ ? LineGlyph(cp) : cp, fg_, bg_, bold_, blink_, dim_, underline_, reverse_};
     ++printed;
     if (x_ < TXT_SCREEN_W - 1) ++x_;
   }
@@ -75,6 +86,10 @@ class VtScreen {
     if (s.compare(i, 3, "\x1b(0") == 0) { line_set_ = true; return i + 3; }
     if (s.compare(i, 3, "\x1b(B") == 0) { line_set_ = false; return i + 3; }
     EXPECT_EQ(s[i + 1], '[') << "unexpected escape at " << i;
+    if (s.compare(i, 6, "\x1b[?25h") == 0 || s.compare(i, 6, "\x1b[?25l") == 0) {
+      cursor_shown = s[i + 5] == 'h';
+      return i + 6;
+    }
     size_t j = i + 2;
     std::vector<int> params;
     int value = 0;
@@ -102,10 +117,22 @@ class VtScreen {
         break;
       case 'm':
         ++colour_changes;
-        for (int p : params) {
-          if (p == 0) { fg_ = bg_ = -1; bold_ = blink_ = false; }
+        for (size_t k = 0; k < params.size(); ++k) {
+          const int p = params[k];
+          if (p == 0) { fg_ = bg_ = -1; bold_ = blink_ = dim_ = underline_ = reverse_ = false; }
           else if (p == 1) bold_ = true;
+          else if (p == 2) dim_ = true;
+          else if (p == 4) underline_ = true;
           else if (p == 5) blink_ = true;
+          else if (p == 7) reverse_ = true;
+          else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+            (p == 38 ? fg_ : bg_) = kPalette + params[k + 2];
+            k += 2;
+          } else if ((p == 38 || p == 48) && k + 4 < params.size() && params[k + 1] == 2) {
+            (p == 38 ? fg_ : bg_) =
+                kDirect + (params[k + 2] << 16 | params[k + 3] << 8 | params[k + 4]);
+            k += 4;
+          }
           else if (p >= 30 && p <= 37) fg_ = p - 30;
           else if (p >= 90 && p <= 97) { fg_ = p - 90 + 8; saw_bright_codes = true; }
           else if (p >= 40 && p <= 47) bg_ = p - 40;
@@ -120,14 +147,40 @@ class VtScreen {
 
   std::array<Cell, TXT_SCREEN_W * TXT_SCREEN_H> cells_{};
   int x_ = 0, y_ = 0, fg_ = -1, bg_ = -1;
-  bool bold_ = false, blink_ = false, line_set_ = false;
+  bool bold_ = false, blink_ = false, dim_ = false, underline_ = false, reverse_ = false;
+  bool line_set_ = false;
 };
 
 using Cells = std::array<unsigned char, TXT_SCREEN_BYTES>;
 
+constexpr txt_term_caps_t Caps(int colors, bool utf8, bool terminal_blinks, bool direct = false) {
+  txt_term_caps_t caps;
+  caps.colors = colors;
+  caps.utf8 = utf8;
+  caps.terminal_blinks = terminal_blinks;
+  caps.direct_color = direct;
+  return caps;
+}
+
 // ANSI's number for each of the toolkit's colours 0-7 (blue, green, cyan, red, magenta, brown,
 // grey after black).
 constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The standard 256-colour palette's entry nearest to each of the window's colours, worked out
+// by hand from the cube levels (0, 95, 135, 175, 215, 255) and the greys (8 + 10 k).
+constexpr int kXterm256Of[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+                                 240, 63, 83, 87, 203, 207, 227, 231};
+
+// A toolkit colour as the screen keeps it for a terminal of these capabilities.
+int Written(int color, const txt_term_caps_t& caps, bool background) {
+  if (caps.direct_color) {
+    const txt_rgb_t& c = ega_colors[color];
+    return VtScreen::kDirect + (c.r << 16 | c.g << 8 | c.b);
+  }
+  if (caps.colors >= 256) return VtScreen::kPalette + kXterm256Of[color];
+  if (background || caps.colors >= 16) return (color & 8) + kAnsiOf[color & 7];
+  return kAnsiOf[color & 7];  // bright as bold, checked by the caller
+}
 
 // Whether the screen shows the cells: each character through the mapping, each colour as the
 // toolkit's colour (bright foregrounds as 90-97, or bold on eight colours), black explicit.
@@ -140,16 +193,16 @@ constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
       const VtScreen::Cell& got = vt.At(x, y);
       const bool blinks = attr & 0x80;
       const bool hidden = blinks && !caps.terminal_blinks && !glyphs_shown;
-      const int want_bg = kAnsiOf[(attr >> 4) & 7];
-      const int want_fg = hidden ? want_bg
-                                 : (attr & 8 ? 8 : 0) + kAnsiOf[attr & 7];
+      const int bg = (attr >> 4) & 7;
+      const int want_bg = Written(bg, caps, true);
+      const int want_fg = Written(hidden ? bg : attr & 15, caps, false);
+      const bool want_bold = caps.colors < 16 && !hidden && (attr & 8) != 0;
       const txt_plain_glyph_t plain = TXT_CP437ToPlain(ch);
       const char32_t want_ch = hidden ? U' '
                                : caps.utf8        ? TXT_CP437ToUnicode(ch)
                                : plain.line_drawing ? VtScreen::LineGlyph(plain.ch)
                                                     : static_cast<char32_t>(plain.ch);
-      const int got_fg = (caps.colors < 16 && got.bold && got.fg >= 0) ? got.fg + 8 : got.fg;
-      if (got.ch != want_ch || got_fg != want_fg || got.bg != want_bg ||
+      if (got.ch != want_ch || got.fg != want_fg || got.bg != want_bg || got.bold != want_bold ||
           got.blink != (blinks && caps.terminal_blinks)) {
         return ::testing::AssertionFailure()
                << "cell " << x << "," << y << ": shows char " << static_cast<long>(got.ch) << " fg "
@@ -176,17 +229,18 @@ Cells RandomCells(Random& rng) {
 }
 
 constexpr txt_term_caps_t kCapsCases[] = {
-    {16, true, true},
-    {256, true, false},
-    {8, false, true},
-    {8, true, false},
+    Caps(16, true, true),
+    Caps(256, true, false),
+    Caps(8, false, true),
+    Caps(8, true, false),
+    Caps(256, true, true, true),
 };
 
 TEST(TermFrame, EverySuccessiveFrameLeavesTheTerminalShowingTheCells) {
   for (const txt_term_caps_t& caps : kCapsCases) {
     SCOPED_TRACE(testing::Message() << "colors " << caps.colors << " utf8 " << caps.utf8
                                     << " terminal blinks " << caps.terminal_blinks);
-    TermFrameWriter writer(caps);
+    TermFrameWriter writer(caps, ega_colors);
     VtScreen vt;
     Random rng{7};
     Cells cells = RandomCells(rng);
@@ -206,8 +260,8 @@ TEST(TermFrame, EverySuccessiveFrameLeavesTheTerminalShowingTheCells) {
 }
 
 TEST(TermFrame, ARepaintRestoresATerminalThatWasWrittenOver) {
-  const txt_term_caps_t caps{16, true, true};
-  TermFrameWriter writer(caps);
+  const txt_term_caps_t caps = Caps(16, true, true);
+  TermFrameWriter writer(caps, ega_colors);
   VtScreen vt;
   Random rng{11};
   const Cells cells = RandomCells(rng);
@@ -220,8 +274,8 @@ TEST(TermFrame, ARepaintRestoresATerminalThatWasWrittenOver) {
 }
 
 TEST(TermFrame, OnlyChangedCellsAreWrittenWithMovesAndColoursOnlyWhereNeeded) {
-  const txt_term_caps_t caps{16, true, true};
-  TermFrameWriter writer(caps);
+  const txt_term_caps_t caps = Caps(16, true, true);
+  TermFrameWriter writer(caps, ega_colors);
   VtScreen vt;
   Cells cells{};
   for (int i = 0; i < TXT_SCREEN_BYTES; i += 2) {
@@ -268,11 +322,11 @@ TEST(TermFrame, OnlyChangedCellsAreWrittenWithMovesAndColoursOnlyWhereNeeded) {
 
 TEST(TermFrame, BrightForegroundsFollowTheColourCount) {
   struct Case { int colors; bool bright_codes; };
-  static constexpr Case kCases[] = {{16, true}, {256, true}, {8, false}};
+  static constexpr Case kCases[] = {{16, true}, {256, false}, {8, false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.colors);
-    const txt_term_caps_t caps{c.colors, true, true};
-    TermFrameWriter writer(caps);
+    const txt_term_caps_t caps = Caps(c.colors, true, true);
+    TermFrameWriter writer(caps, ega_colors);
     VtScreen vt;
     Cells cells{};
     for (int i = 0; i < TXT_SCREEN_BYTES; i += 2) {
@@ -292,16 +346,16 @@ TEST(TermFrame, BlinkIsSgr5OrTheProgramsOwnPhase) {
     cells[i + 1] = (i / 2) % 3 == 0 ? 0x9E : 0x1E;  // every third cell blinks
   }
   {
-    const txt_term_caps_t caps{16, true, true};
-    TermFrameWriter writer(caps);
+    const txt_term_caps_t caps = Caps(16, true, true);
+    TermFrameWriter writer(caps, ega_colors);
     VtScreen vt;
     vt.Feed(writer.Frame(cells.data(), false));
     EXPECT_TRUE(Shows(vt, cells, caps)) << "the terminal blinks: the phase changes nothing";
     EXPECT_EQ(writer.Frame(cells.data(), true), "");
   }
   {
-    const txt_term_caps_t caps{16, true, false};
-    TermFrameWriter writer(caps);
+    const txt_term_caps_t caps = Caps(16, true, false);
+    TermFrameWriter writer(caps, ega_colors);
     VtScreen vt;
     vt.Feed(writer.Frame(cells.data(), true));
     EXPECT_TRUE(Shows(vt, cells, caps, true));
@@ -310,6 +364,230 @@ TEST(TermFrame, BlinkIsSgr5OrTheProgramsOwnPhase) {
     EXPECT_TRUE(Shows(vt, cells, caps, false));
     EXPECT_EQ(vt.printed, TXT_SCREEN_W * TXT_SCREEN_H / 3 + 1) << "only the blinking cells";
   }
+}
+
+TEST(TermFrame, EachColourDepthWritesTheSelectionAsItsOwnBytes) {
+  // Bright white on grey, the selection, over a whole screen: after the repaint's reset, one
+  // colour change and the characters.
+  struct Case {
+    const char* name;
+    txt_term_caps_t caps;
+    const char* sgr;
+  };
+  const Case kCases[] = {
+      {"24-bit", Caps(256, true, true, true), "\x1b[0;38;2;254;254;254;48;2;168;168;168m"},
+      {"256", Caps(256, true, true), "\x1b[0;38;5;231;48;5;248m"},
+      {"16", Caps(16, true, true), "\x1b[0;97;47m"},
+      {"8", Caps(8, true, true), "\x1b[0;37;47;1m"},
+      {"none", Caps(0, true, true), "\x1b[0;1;7m"},
+  };
+  Cells cells{};
+  for (int i = 0; i < TXT_SCREEN_BYTES; i += 2) {
+    cells[i] = 'x';
+    cells[i + 1] = 0x7F;
+  }
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TermFrameWriter writer(c.caps, ega_colors);
+    std::string want = std::string("\x1b[0m\x1b(B\x1b[H\x1b[2J\x1b[?25l") + c.sgr;
+    for (int row = 0; row < TXT_SCREEN_H; ++row) {
+      if (row > 0) want += "\x1b[" + std::to_string(row + 1) + "H";
+      want += std::string(TXT_SCREEN_W, 'x');
+    }
+    EXPECT_EQ(writer.Frame(cells.data(), true), want);
+  }
+}
+
+TEST(TermFrame, TheNearest256ColoursAreTheHandWorkedOnes) {
+  for (int color = 0; color < 16; ++color) {
+    SCOPED_TRACE(color);
+    EXPECT_EQ(TXT_Nearest256(ega_colors[color]), kXterm256Of[color]);
+  }
+  EXPECT_EQ(TXT_Nearest256({168, 168, 168, 0}), 248) << "the window's grey is a grey of the palette";
+}
+
+TEST(TermFrame, WithoutColoursNoColourIsSentAndEveryCellStillShows) {
+  const txt_term_caps_t caps = Caps(0, true, true);
+  TermFrameWriter writer(caps, ega_colors);
+  VtScreen vt;
+  Random rng{3};
+  for (int frame = 0; frame < 10; ++frame) {
+    const Cells cells = RandomCells(rng);
+    vt.Feed(writer.Frame(cells.data(), true));
+    for (int i = 0; i < TXT_SCREEN_W * TXT_SCREEN_H; ++i) {
+      const VtScreen::Cell& got = vt.At(i % TXT_SCREEN_W, i / TXT_SCREEN_W);
+      ASSERT_EQ(got.fg, -1) << "cell " << i;
+      ASSERT_EQ(got.bg, -1) << "cell " << i;
+      const txt_term_style_t want = TXT_TermStyle(cells[2 * i + 1], caps);
+      ASSERT_EQ(got.bold, want.bold) << "cell " << i;
+      ASSERT_EQ(got.dim, want.dim) << "cell " << i;
+      ASSERT_EQ(got.underline, want.underline) << "cell " << i;
+      ASSERT_EQ(got.reverse, want.reverse) << "cell " << i;
+      ASSERT_EQ(got.blink, want.blink) << "cell " << i;
+      ASSERT_EQ(got.ch, TXT_CP437ToUnicode(cells[2 * i]));
+    }
+  }
+}
+
+// The cells the toolkit colours to set them apart, as the desktop, windows and widgets draw them.
+struct Looks {
+  const char* name;
+  unsigned char attr;
+  bool bold, dim, underline, reverse;
+};
+constexpr Looks kLooks[] = {
+    {"desktop", 0x17, false, false, false, false},
+    {"desktop bar", 0x70, false, false, false, true},
+    {"window frame", 0x1B, true, false, false, false},
+    {"window title bar", 0x71, false, false, false, true},
+    {"widget text", 0x1F, true, false, false, false},
+    {"selection", 0x7F, true, false, false, true},
+    {"hover", 0x3F, true, false, true, false},
+    {"hovered window action", 0x0F, true, false, true, false},
+    {"input box being edited", 0x0F, true, false, true, false},
+    {"shadow", 0x08, false, true, false, false},
+    {"disabled item", 0x18, false, true, false, false},
+    {"scroll bar", 0x70, false, false, false, true},
+    {"separator", 0x1A, true, false, false, false},
+};
+
+TEST(TermStyle, TheMonochromeRuleSetsEachStateApart) {
+  const txt_term_caps_t caps = Caps(0, true, true);
+  for (const Looks& l : kLooks) {
+    SCOPED_TRACE(l.name);
+    const txt_term_style_t style = TXT_TermStyle(l.attr, caps);
+    EXPECT_EQ(style.fg, -1);
+    EXPECT_EQ(style.bg, -1);
+    EXPECT_EQ(style.bold, l.bold);
+    EXPECT_EQ(style.dim, l.dim);
+    EXPECT_EQ(style.underline, l.underline);
+    EXPECT_EQ(style.reverse, l.reverse);
+  }
+  // What must read apart, on a terminal with every attribute and on a VT100 (no dim).
+  struct Pair { unsigned char a, b; const char* why; };
+  static constexpr Pair kApart[] = {
+      {0x7F, 0x1F, "the selection from the other entries"},
+      {0x3F, 0x1F, "the hover from the other entries"},
+      {0x3F, 0x7F, "the hover from the selection"},
+      {0x71, 0x1F, "a title bar from the window's body"},
+      {0x1B, 0x17, "a window's frame from the desktop"},
+      {0x18, 0x1F, "a disabled item from an enabled one"},
+  };
+  txt_term_caps_t vt100 = caps;
+  vt100.attrs.dim = false;
+  for (const txt_term_caps_t& c : {caps, vt100}) {
+    for (const Pair& p : kApart) {
+      SCOPED_TRACE(p.why);
+      EXPECT_NE(TXT_TermStyle(p.a, c), TXT_TermStyle(p.b, c)) << "dim " << c.attrs.dim;
+    }
+  }
+}
+
+TEST(TermStyle, AMissingAttributeIsReplacedSoTheSelectionStillShows) {
+  struct Case {
+    const char* name;
+    txt_term_attrs_t attrs;
+    bool underline, reverse, bold;  // of the selection, bright white on grey
+  };
+  static constexpr Case kCases[] = {
+      {"all", {true, true, true, true}, false, true, true},
+      {"no reverse", {false, true, true, true}, true, false, true},
+      {"neither reverse nor underline", {false, true, false, true}, false, false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    txt_term_caps_t caps = Caps(0, true, true);
+    caps.attrs = c.attrs;
+    const txt_term_style_t style = TXT_TermStyle(0x7F, caps);
+    EXPECT_EQ(style.underline, c.underline);
+    EXPECT_EQ(style.reverse, c.reverse);
+    EXPECT_EQ(style.bold, c.bold);
+    EXPECT_NE(style, TXT_TermStyle(0x1F, caps)) << "the selection differs from the others";
+  }
+  // Black on grey, a title bar's text, with neither: bold marks it.
+  txt_term_caps_t bare = Caps(0, true, true);
+  bare.attrs = {false, true, false, false};
+  EXPECT_TRUE(TXT_TermStyle(0x70, bare).bold);
+}
+
+TEST(TermCaps, TheColourDepthFollowsTerminfoColortermAndNoColor) {
+  struct Case {
+    const char* name;
+    txt_term_color_env_t env;
+    int colors;
+    bool direct;
+  };
+  static constexpr Case kCases[] = {
+      {"xterm", {nullptr, nullptr, 8}, 8, false},
+      {"xterm-256color", {nullptr, nullptr, 256}, 256, false},
+      {"truecolor over 256", {"truecolor", nullptr, 256}, 256, true},
+      {"24bit over 16", {"24bit", nullptr, 16}, 256, true},
+      {"another COLORTERM", {"yes", nullptr, 16}, 16, false},
+      {"vt100: no colours in terminfo", {nullptr, nullptr, -1}, 0, false},
+      {"vt100 in a truecolor terminal", {"truecolor", nullptr, -1}, 0, false},
+      {"no terminfo entry", {nullptr, nullptr, -2}, 8, false},
+      {"NO_COLOR=1", {"truecolor", "1", 256}, 0, false},
+      {"NO_COLOR empty", {nullptr, "", 256}, 256, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    txt_term_caps_t caps;
+    TXT_ApplyColorEnvironment(c.env, &caps);
+    EXPECT_EQ(caps.colors, c.colors);
+    EXPECT_EQ(caps.direct_color, c.direct);
+  }
+}
+
+TEST(TermFrame, TheCursorRestsOnTheFocusEvenWhenNoCellChanged) {
+  const txt_term_caps_t caps = Caps(16, true, true);
+  TermFrameWriter writer(caps, ega_colors);
+  VtScreen vt;
+  Random rng{5};
+  Cells cells = RandomCells(rng);
+  vt.Feed(writer.Frame(cells.data(), true));
+  EXPECT_FALSE(vt.cursor_shown) << "no focus: hidden";
+
+  struct Step {
+    const char* name;
+    int focus_x, focus_y;
+    bool focus_shown;
+    int changed;  // a cell index changed before the frame, or -1
+    bool shown;
+  };
+  static constexpr Step kSteps[] = {
+      {"a focus appears", 4, 3, false, -1, false},
+      {"it moves down with no cell changed", 4, 4, false, -1, false},
+      {"it moves back up", 4, 3, false, -1, false},
+      {"a cell changes far from it", 4, 3, false, 1900, false},
+      {"the last column of the last row", 79, 24, false, 10, false},
+      {"an edit point is shown", 20, 7, true, -1, true},
+      {"it stays shown while it moves", 21, 7, true, 40, true},
+      {"a focus not being edited hides it again", 4, 3, false, -1, false},
+      {"shown once more", 4, 3, true, -1, true},
+      {"no focus hides it", -1, -1, true, -1, false},
+      {"outside the screen is none", 80, 3, true, -1, false},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    if (step.changed >= 0) cells[2 * step.changed] ^= 1;
+    writer.SetFocus(step.focus_x, step.focus_y, step.focus_shown);
+    vt.Feed(writer.Frame(cells.data(), true));
+    EXPECT_TRUE(Shows(vt, cells, caps));
+    EXPECT_EQ(vt.cursor_shown, step.shown);
+    if (step.focus_x >= 0 && step.focus_x < TXT_SCREEN_W) {
+      EXPECT_EQ(vt.CursorX(), step.focus_x);
+      EXPECT_EQ(vt.CursorY(), step.focus_y);
+    }
+  }
+  writer.SetFocus(10, 12, true);
+  vt.Feed(writer.Frame(cells.data(), true));
+  EXPECT_EQ(writer.Frame(cells.data(), true), "") << "nothing to write once the cursor is there";
+  writer.RequestRepaint();
+  vt.Feed("\x1b[?25l\x1b[H");
+  vt.Feed(writer.Frame(cells.data(), true));
+  EXPECT_TRUE(vt.cursor_shown) << "a repaint shows the cursor again";
+  EXPECT_EQ(vt.CursorX(), 10);
+  EXPECT_EQ(vt.CursorY(), 12);
 }
 
 }  // namespace

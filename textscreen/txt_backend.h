@@ -53,6 +53,15 @@ struct txt_refresh_t {
   bool blink_visible;
 };
 
+// Where the focus is (TXT_SetScreenFocus): the cell the toolkit's selection shows on, and
+// whether text is being typed there.
+struct txt_focus_t {
+  int x;  // -1: none
+  int y;
+  bool editing;
+  friend bool operator==(const txt_focus_t&, const txt_focus_t&) = default;
+};
+
 // What the interface keeps for the back ends: handed to init, valid until shutdown.
 struct txt_backend_host_t {
   // The sixteen colours, indexed by txt_color_t.
@@ -94,6 +103,9 @@ struct txt_backend_t {
   void (*take_back)();
   // Each font pixel is a k x k block of the screen.
   int (*scale)();
+  // Where the focus is from the next refresh on; a back end with no cursor of its own to put
+  // there (the window) ignores it.
+  void (*set_focus)(const txt_focus_t& focus);
 };
 
 // The back ends of platform/.

@@ -28,6 +28,7 @@ void DrawMarkedLabel(txt_widget_t* widget, bool marked, const std::string& label
   TXT_FGColor(TXT_COLOR_BRIGHT_CYAN);
   TXT_DrawString(") ");
 
+  TXT_MarkFocus(selected, widget->x + 4, widget->y);
   TXT_SetWidgetBG(widget, selected);
   TXT_FGColor(TXT_COLOR_BRIGHT_WHITE);
   TXT_DrawString(label.c_str());

@@ -8,7 +8,9 @@
 
 #include "txt_gui.h"
 #include "txt_io.h"
+#include "txt_label.h"
 #include "txt_sdl.h"
+#include "txt_table.h"
 #include "txt_window.h"
 
 namespace {
@@ -44,6 +46,46 @@ void DrawDesktopBackground() {
   TXT_Puts(desktop_title ? desktop_title->c_str() : "");
 }
 
+// The first label of a table, in reading order, descending into the tables it holds.
+const txt_widget_t* FirstLabel(const txt_table_t* table) {
+  for (const txt_widget_t* widget : table->widgets) {
+    if (widget == nullptr || !widget->visible) {
+      continue;
+    }
+    if (widget->widget_class == &txt_label_class) {
+      return widget;
+    }
+    if (widget->widget_class == &txt_table_class) {
+      if (const txt_widget_t* found = FirstLabel(TXT_AsRecord<txt_table_t>(
+              const_cast<txt_widget_t*>(widget)))) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Where the focus is once every window is drawn: the cell the top window's selected widget
+// marked; else, in a window with nothing to select (a prompt, a message), its first label, so
+// that a screen reader reads what it says; else the top-left cell of its body; else none.
+void HandFocusToScreen() {
+  int x = -1;
+  int y = -1;
+  int editing = 0;
+  if (!TXT_GetFocus(&x, &y, &editing)) {
+    editing = 0;
+    if (txt_window_t* top = TXT_GetActiveWindow(); top != nullptr) {
+      const txt_widget_t* label = FirstLabel(&top->table);
+      const txt_widget_t& at = label != nullptr ? *label : top->table.widget;
+      x = at.x;
+      y = at.y;
+    } else {
+      x = y = -1;
+    }
+  }
+  TXT_SetScreenFocus(x, y, editing);
+}
+
 }  // namespace
 
 void TXT_AddDesktopWindow(txt_window_t* window) {
@@ -77,11 +119,13 @@ void TXT_SetDesktopTitle(const char* title) {
 
 void TXT_DrawDesktop() {
   TXT_InitClipArea();
+  TXT_ResetFocus();
   DrawDesktopBackground();
   // The count is read anew for every window.
   for (int i = 0; i < num_windows; ++i) {
     TXT_DrawWindow(all_windows[static_cast<std::size_t>(i)], i == num_windows - 1);
   }
+  HandFocusToScreen();
   TXT_UpdateScreen();
 }
 

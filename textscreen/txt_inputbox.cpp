@@ -72,6 +72,12 @@ void TXT_InputBoxDrawer(txt_widget_t* widget, int selected) {
   // An integer rendering longer than the box is drawn whole and overruns the cell.
   TXT_DrawString(box->buffer.c_str());
   uint64_t drawn = box->buffer.size();
+  if (show_cursor) {
+    // The edit point: the drawn caret, or the last cell when the text fills the box.
+    const uint64_t last = widget->w > 0 ? widget->w - 1 : 0;
+    TXT_MarkFocus(selected, widget->x + static_cast<int>(std::min<uint64_t>(drawn, last)),
+                  widget->y, 1);
+  }
   if (drawn >= widget->w) {
     return;
   }

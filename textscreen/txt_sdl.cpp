@@ -77,6 +77,7 @@ void NullSettingsChanged() {}
 void NullHandOver() {}
 void NullTakeBack() {}
 int NullScale() { return 1; }
+void NullSetFocus(const txt_focus_t&) {}
 
 constexpr txt_backend_t kNullBackend = {
     .init = NullInit,
@@ -92,6 +93,7 @@ constexpr txt_backend_t kNullBackend = {
     .hand_over = NullHandOver,
     .take_back = NullTakeBack,
     .scale = NullScale,
+    .set_focus = NullSetFocus,
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -104,6 +106,8 @@ const txt_backend_t* chosen = nullptr;
 bool fell_back_to_terminal = false;
 
 std::vector<unsigned char> cells;
+constexpr txt_focus_t kNoFocus = {-1, -1, false};
+txt_focus_t focus = kNoFocus;
 
 TxtSDLEventCallbackFunc event_callback = nullptr;
 void* event_callback_data = nullptr;
@@ -195,6 +199,7 @@ int Open(const txt_backend_t* backend) {
   if (!opened) {
     ReleaseCells();
   }
+  focus = kNoFocus;
   return opened;
 }
 
@@ -261,6 +266,26 @@ void TXT_UpdateScreenArea(int x, int y, int w, int h) {
 
 void TXT_UpdateScreen() {
   Refresh({0, 0, TXT_SCREEN_W, TXT_SCREEN_H}, true);
+}
+
+void TXT_SetScreenFocus(int x, int y, int editing) {
+  const bool on_screen = x >= 0 && x < TXT_SCREEN_W && y >= 0 && y < TXT_SCREEN_H;
+  const txt_focus_t wanted = on_screen ? txt_focus_t{x, y, editing != 0} : kNoFocus;
+  if (wanted == focus) {
+    return;
+  }
+  focus = wanted;
+  active->set_focus(focus);
+}
+
+int TXT_GetScreenFocus(int* x, int* y, int* editing) {
+  if (focus.x < 0) {
+    return 0;
+  }
+  *x = focus.x;
+  *y = focus.y;
+  *editing = focus.editing ? 1 : 0;
+  return 1;
 }
 
 int TXT_ScreenHasBlinkingChars() {

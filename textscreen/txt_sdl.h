@@ -126,6 +126,14 @@ void TXT_UpdateScreen();
 
 int TXT_ScreenHasBlinkingChars();
 
+// Where the focus is, for a back end that shows it: the terminal leaves its cursor on that cell
+// after each refresh (shown there while `editing`, the edit point of a text being typed, and
+// hidden otherwise), for screen readers and Braille displays; the window ignores it. x < 0:
+// none. It holds until it is set again; TXT_DrawDesktop sets it at every frame.
+void TXT_SetScreenFocus(int x, int y, int editing);
+// The focus last set: 1 and the cell, or 0 when none.
+int TXT_GetScreenFocus(int* x, int* y, int* editing);
+
 // The scale the window was opened at: each font pixel is a k x k block of it.
 int TXT_GetScreenScale();
 

@@ -136,9 +136,15 @@ void TXT_SpinControlDrawer(txt_widget_t* widget, int selected) {
   }
   // Right-aligned in the field between the arrows; a longer text is drawn whole.
   const uint64_t field = widget->w >= 4 ? widget->w - 4 : 0;
-  if (control->buffer.size() < field) {
-    TXT_DrawString(std::string(field - control->buffer.size(), ' ').c_str());
+  const uint64_t padding = control->buffer.size() < field ? field - control->buffer.size() : 0;
+  if (padding > 0) {
+    TXT_DrawString(std::string(padding, ' ').c_str());
   }
+  // On the value's first character; while editing, just after the typed text, where the next
+  // character goes.
+  const uint64_t focus = control->editing != 0 ? padding + control->buffer.size() : padding;
+  TXT_MarkFocus(selected, widget->x + 2 + static_cast<int>(std::min<uint64_t>(focus, field)),
+                widget->y, control->editing);
   TXT_DrawString(control->buffer.c_str());
 
   TXT_FGColor(TXT_COLOR_BRIGHT_CYAN);

@@ -64,7 +64,43 @@ void TXT_CalcWidgetSize(txt_widget_ref_t widget) {
   widget->widget_class->size_calc(widget.get());
 }
 
+namespace {
+
+struct FocusCell {
+  bool found = false;
+  int x = 0;
+  int y = 0;
+  bool editing = false;
+};
+FocusCell focus;
+
+}  // namespace
+
+void TXT_ResetFocus() {
+  focus = FocusCell{};
+}
+
+void TXT_MarkFocus(int selected, int x, int y, int editing) {
+  if (selected) {
+    focus = {true, x, y, editing != 0};
+  }
+}
+
+int TXT_GetFocus(int* x, int* y, int* editing) {
+  if (!focus.found) {
+    return 0;
+  }
+  *x = focus.x;
+  *y = focus.y;
+  *editing = focus.editing ? 1 : 0;
+  return 1;
+}
+
 void TXT_DrawWidget(txt_widget_ref_t widget, int selected) {
+  // A container passes the selection on to one of its children, which marks the focus then.
+  if (widget->widget_class->layout == nullptr) {
+    TXT_MarkFocus(selected, widget->x, widget->y);
+  }
   TXT_GotoXY(widget->x, widget->y);
   widget->widget_class->drawer(widget.get(), selected);
 }

@@ -228,6 +228,18 @@ int TXT_SelectableWidget(txt_widget_ref_t widget);
 
 void TXT_SetWidgetAlign(txt_widget_ref_t widget, txt_horiz_align_t horiz_align);
 
+// The focus: the cell where the widget at the end of the top window's selection path shows
+// its selection, found anew while the desktop draws each frame and handed to the text screen
+// (TXT_SetScreenFocus), whose terminal back end leaves its cursor there for screen readers and
+// Braille displays. TXT_DrawWidget puts it on the top-left cell of every widget drawn selected
+// that is not a container; a kind whose text starts elsewhere, or that is being edited, marks
+// the cell in its drawer (with `editing` set at the edit point of a text being typed, where the
+// cursor is then shown). Marks made while drawing unselected are ignored.
+void TXT_ResetFocus();
+void TXT_MarkFocus(int selected, int x, int y, int editing = 0);
+// 1, the cell and whether it is an edit point, when a widget marked one since the last reset.
+int TXT_GetFocus(int* x, int* y, int* editing);
+
 // The two stock `selectable` operations.
 int TXT_AlwaysSelectable(txt_widget_t* widget);
 int TXT_NeverSelectable(txt_widget_t* widget);

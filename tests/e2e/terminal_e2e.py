@@ -12,7 +12,7 @@ tmux, and the pane's cells read back as the toolkit's code page 437 codes and co
 import os
 
 from setup_e2e import SetupRun
-from tmuxharness import Pane  # noqa: F401  (re-exported for the scripts)
+from tmuxharness import RGB, Pane  # noqa: F401  (Pane re-exported for the scripts)
 
 # What each code page 437 byte looks like in a UTF-8 terminal, from Python's own codec (an
 # independent source) for 0x20-0xFF, and the font's pictures for the low codes.
@@ -39,10 +39,25 @@ LINE_SET_CP437 = {"q": 0xC4, "x": 0xB3, "l": 0xDA, "k": 0xBF, "m": 0xC0, "j": 0x
 _PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 
 
+# The window's sixteen colours, and the entries of the standard 256-colour palette nearest to
+# them (worked out from the palette's cube levels 0, 95, 135, 175, 215, 255 and its greys).
+PALETTE = [(0, 0, 0), (0, 0, 168), (0, 168, 0), (0, 168, 168), (168, 0, 0), (168, 0, 168),
+           (168, 84, 0), (168, 168, 168), (84, 84, 84), (84, 84, 254), (84, 254, 84),
+           (84, 254, 254), (254, 84, 84), (254, 84, 254), (254, 254, 84), (254, 254, 254)]
+XTERM256_OF = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
+_PC_OF_256 = {entry: pc for pc, entry in enumerate(XTERM256_OF)}
+_PC_OF_RGB = {RGB + (r << 16 | g << 8 | b): pc for pc, (r, g, b) in enumerate(PALETTE)}
+
+
 def toolkit_color(ansi, bold=False, eight_colors=False):
-    """The toolkit's colour (0-15) of a colour as tmux reports it."""
+    """The toolkit's colour (0-15) of a colour as tmux reports it: an ANSI colour, an entry of
+    the 256-colour palette or a 24-bit colour; -1 for any other."""
     if ansi < 0:
         return -1  # the terminal's own default: never what the program asks for
+    if ansi >= RGB:
+        return _PC_OF_RGB.get(ansi, -1)
+    if ansi >= 16:
+        return _PC_OF_256.get(ansi, -1)
     bright = ansi >= 8 or (eight_colors and bold)
     return _PC_OF_ANSI[ansi & 7] + (8 if bright else 0)
 

@@ -9,7 +9,7 @@ import unittest
 
 import xharness
 from setup_e2e import SetupRun
-from terminal_e2e import TerminalRun, cell_meaning
+from terminal_e2e import TerminalRun, cell_meaning, toolkit_color
 from tmuxharness import Tmux
 from xharness import XServer, wait_until
 
@@ -40,12 +40,14 @@ class TerminalScreen(unittest.TestCase):
         self.assertEqual(differences[:10], [], "%d cells differ" % len(differences))
 
     def test_the_main_menu_shows_the_windows_cells(self):
-        cases = [("16 colours, UTF-8", "tmux-256color", "C.UTF-8", False),
-                 ("8 colours", "screen", "C.UTF-8", True),
-                 ("C locale", "screen", "C", True)]
-        for name, term, lang, eight in cases:
+        cases = [("256 colours, UTF-8", "tmux-256color", "C.UTF-8", False, {}),
+                 ("8 colours", "screen", "C.UTF-8", True, {}),
+                 ("C locale", "screen", "C", True, {}),
+                 ("exactly 16 colours", "xterm-16color", "C.UTF-8", False, {}),
+                 ("24-bit colour", "tmux-256color", "C.UTF-8", False, {"COLORTERM": "truecolor"})]
+        for name, term, lang, eight, env in cases:
             with self.subTest(name), Tmux() as tmux, \
-                    TerminalRun(tmux, ARGS.build_dir, term=term, lang=lang) as run:
+                    TerminalRun(tmux, ARGS.build_dir, term=term, lang=lang, env=env) as run:
                 run.wait_text("Main Menu")
                 self.assert_cells_as_the_window(run, eight)
 
@@ -88,13 +90,14 @@ class TerminalScreen(unittest.TestCase):
             run.wait_text("Main Menu")
             # The frame is drawn before the menu is read: wait until a key has been handled.
             run.keys("Down")
-            wait_until(lambda: run.pane.cells()[8][25].bg == 7, 10,
+            wait_until(lambda: toolkit_color(run.pane.cells()[8][25].bg) == 7, 10,
                        "the selection on the second entry")
             run.pane.start_log(log)
             run.keys("Down")
             wait_until(lambda: os.path.exists(log) and os.path.getsize(log) > 0, 10, "a frame")
             row = run.find_text("Configure Keyboard")[1]
-            wait_until(lambda: run.pane.cells()[row][25].bg == 7, 10, "the selection moved")
+            wait_until(lambda: toolkit_color(run.pane.cells()[row][25].bg) == 7, 10,
+                       "the selection moved")
             run.pane.stop_log()
         with open(log, "rb") as f:
             moved = f.read()

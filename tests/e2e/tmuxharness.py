@@ -28,9 +28,13 @@ from xharness import wait_until
 _counter = [0]
 
 # One cell of a pane as tmux reports it: the character and the colours in ANSI numbers
-# (0-15, or -1 for the terminal's default), bold, blink, and whether the character is from the
-# VT100 line-drawing set (then ch is the set's letter: q a horizontal line, x a vertical one).
-Cell = namedtuple("Cell", "ch fg bg bold blink line_set")
+# (0-15, 16-255 for the other entries of the 256-colour palette, RGB + (r << 16 | g << 8 | b)
+# for a 24-bit colour, or -1 for the terminal's default), bold, blink, whether the character is
+# from the VT100 line-drawing set (then ch is the set's letter: q a horizontal line, x a
+# vertical one), and the attributes dim, underline and reverse.
+Cell = namedtuple("Cell", "ch fg bg bold blink line_set dim underline reverse",
+                  defaults=(False, False, False))
+RGB = 1 << 24
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
@@ -38,13 +42,13 @@ _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 def parse_styled_lines(lines, width):
     """The cells of the lines of `capture-pane -e -p` output, each padded to width with default
     cells. tmux carries the colours over from one line to the next without repeating them."""
-    state = [-1, -1, False, False, False]
+    state = [-1, -1, False, False, False, False, False, False]
     return [_parse_styled_line(line, width, state) for line in lines]
 
 
 def _parse_styled_line(line, width, state):
     cells = []
-    fg, bg, bold, blink, line_set = state
+    fg, bg, bold, blink, line_set, dim, underline, reverse = state
     i = 0
     while i < len(line):
         m = _SGR.match(line, i)
@@ -55,10 +59,21 @@ def _parse_styled_line(line, width, state):
                 p = params[k]
                 if p == 0:
                     fg, bg, bold, blink = -1, -1, False, False
+                    dim, underline, reverse = False, False, False
                 elif p == 1:
                     bold = True
+                elif p == 2:
+                    dim = True
+                elif p == 4:
+                    underline = True
+                elif p == 7:
+                    reverse = True
                 elif p == 22:
-                    bold = False
+                    bold = dim = False
+                elif p == 24:
+                    underline = False
+                elif p == 27:
+                    reverse = False
                 elif p == 5:
                     blink = True
                 elif p == 25:
@@ -81,6 +96,13 @@ def _parse_styled_line(line, width, state):
                     else:
                         bg = params[k + 2]
                     k += 2
+                elif p in (38, 48) and k + 4 < len(params) and params[k + 1] == 2:
+                    rgb = RGB + (params[k + 2] << 16 | params[k + 3] << 8 | params[k + 4])
+                    if p == 38:
+                        fg = rgb
+                    else:
+                        bg = rgb
+                    k += 4
                 k += 1
             i = m.end()
             continue
@@ -93,9 +115,9 @@ def _parse_styled_line(line, width, state):
             m = re.match(r"\x1b(\([0B]|\[[0-9;?]*[A-Za-z])", line[i:])
             i += len(m.group(0)) if m else 1
             continue
-        cells.append(Cell(line[i], fg, bg, bold, blink, line_set))
+        cells.append(Cell(line[i], fg, bg, bold, blink, line_set, dim, underline, reverse))
         i += 1
-    state[:] = [fg, bg, bold, blink, line_set]
+    state[:] = [fg, bg, bold, blink, line_set, dim, underline, reverse]
     while len(cells) < width:
         cells.append(Cell(" ", -1, -1, False, False, False))
     return cells[:width]

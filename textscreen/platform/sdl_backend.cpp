@@ -590,6 +590,9 @@ int SdlScale() {
 void SdlHandOver() {}
 void SdlTakeBack() {}
 
+// The window shows the selection by its colours alone; it has no cursor to put on the focus.
+void SdlSetFocus(const txt_focus_t&) {}
+
 }  // namespace
 
 const txt_backend_t txt_sdl_backend = {
@@ -606,4 +609,5 @@ const txt_backend_t txt_sdl_backend = {
     .hand_over = SdlHandOver,
     .take_back = SdlTakeBack,
     .scale = SdlScale,
+    .set_focus = SdlSetFocus,
 };

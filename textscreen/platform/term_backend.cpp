@@ -203,8 +203,10 @@ int64_t NowMs() {
 }
 
 struct Terminal {
+  Terminal(const txt_term_caps_t& found, const txt_rgb_t* palette)
+      : caps(found), writer(found, palette) {}
   txt_term_caps_t caps;
-  TermFrameWriter writer{caps};
+  TermFrameWriter writer;
   TermInputDecoder decoder;
   int width = TXT_SCREEN_W;
   int height = TXT_SCREEN_H;
@@ -307,9 +309,13 @@ int TermInit(const txt_backend_host_t* given) {
   raw_modes.c_cc[VMIN] = 1;
   raw_modes.c_cc[VTIME] = 0;
 
-  terminal.emplace();
-  terminal->caps = TXT_DetectTerminalCaps(kOutFd);
-  terminal->writer = TermFrameWriter(terminal->caps);
+  // A terminal that cannot place its cursor (TERM=dumb, say) cannot show the screen: nothing is
+  // written to it and the screen does not open.
+  const txt_term_caps_t caps = TXT_DetectTerminalCaps(kOutFd);
+  if (!caps.cursor_addressing) {
+    return 0;
+  }
+  terminal.emplace(caps, host->palette);
   terminal->decoder = TermInputDecoder(TXT_EscapeDelayFromEnv(std::getenv("ESCDELAY")));
   terminal->decoder.SetKeyMapping(host->key_mapping != 0);
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -453,6 +459,12 @@ void TermSettingsChanged() {
 }
 
 // A cell of the terminal is a cell of the screen.
+// The cursor rests on the focus after every refresh: screen readers and Braille displays
+// follow it.
+void TermSetFocus(const txt_focus_t& focus) {
+  if (terminal) terminal->writer.SetFocus(focus.x, focus.y, focus.editing);
+}
+
 int TermScale() {
   return 1;
 }
@@ -488,4 +500,5 @@ const txt_backend_t txt_terminal_backend = {
     .hand_over = TermHandOver,
     .take_back = TermTakeBack,
     .scale = TermScale,
+    .set_focus = TermSetFocus,
 };

@@ -12,6 +12,38 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+bool HasString(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+bool IsSetAndNotEmpty(const char* value) {
+  return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+void TXT_ApplyColorEnvironment(const txt_term_color_env_t& env, txt_term_caps_t* caps) {
+  caps->direct_color = false;
+  if (env.terminfo_colors == -2) {
+    caps->colors = 8;
+  } else {
+    caps->colors = std::max(env.terminfo_colors, 0);
+  }
+  if (IsSetAndNotEmpty(env.no_color)) {
+    caps->colors = 0;
+  }
+  // COLORTERM is inherited from the terminal emulator into whatever runs in it: it adds depth
+  // to colours terminfo names, never colours to a terminal that has none.
+  if (caps->colors > 0 && env.colorterm != nullptr &&
+      (std::strcmp(env.colorterm, "truecolor") == 0 || std::strcmp(env.colorterm, "24bit") == 0)) {
+    caps->colors = std::max(caps->colors, 256);
+    caps->direct_color = true;
+  }
+}
+
 txt_term_caps_t TXT_DetectTerminalCaps(int fd) {
   txt_term_caps_t caps;
   const char* previous = std::setlocale(LC_CTYPE, nullptr);
@@ -21,23 +53,20 @@ txt_term_caps_t TXT_DetectTerminalCaps(int fd) {
   std::setlocale(LC_CTYPE, previous_locale.c_str());
 
   int error = 0;
-  caps.colors = 8;
+  int terminfo_colors = -2;
   if (setupterm(nullptr, fd, &error) == OK) {
-    const int colors = tigetnum(const_cast<char*>("colors"));
-    if (colors > 0) caps.colors = colors;
-    const char* blink = tigetstr(const_cast<char*>("blink"));
-    caps.terminal_blinks = blink != nullptr && blink != reinterpret_cast<char*>(-1);
+    terminfo_colors = tigetnum(const_cast<char*>("colors"));
+    if (terminfo_colors < 0) terminfo_colors = -1;
+    caps.terminal_blinks = HasString("blink");
+    caps.attrs = {HasString("rev"), HasString("bold"), HasString("smul"), HasString("dim")};
+    caps.cursor_addressing = HasString("cup");
     del_curterm(cur_term);
   }
-  if (const char* colorterm = std::getenv("COLORTERM")) {
-    if (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0) {
-      caps.colors = std::max(caps.colors, 256);
-    }
-  }
+  TXT_ApplyColorEnvironment({std::getenv("COLORTERM"), std::getenv("NO_COLOR"), terminfo_colors},
+                            &caps);
   // The Linux console shows SGR 5 as a bright background: the program blinks there itself.
   if (const char* term = std::getenv("TERM"); term && std::strncmp(term, "linux", 5) == 0) {
     caps.terminal_blinks = false;
   }
   return caps;
 }
-

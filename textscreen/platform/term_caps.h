@@ -1,20 +1,46 @@
 // What a terminal can show, as the terminal back end needs to know it: taken from terminfo (the
-// terminal named by TERM), COLORTERM and the locale.
+// terminal named by TERM), COLORTERM, NO_COLOR and the locale.
 #pragma once
 
 #include "platform_only.h"
 
+// The attributes a terminal without colours can show cells apart with (terminfo "rev", "bold",
+// "smul", "dim"): the monochrome rule uses those it has.
+struct txt_term_attrs_t {
+  bool reverse = true;
+  bool bold = true;
+  bool underline = true;
+  bool dim = true;
+};
+
 struct txt_term_caps_t {
-  // Colours the terminal has (terminfo "colors"): 16 or more gives bright foregrounds of their
-  // own (SGR 90-97); fewer draws them as bold (SGR 1) over the eight colours.
+  // Colours the terminal has (terminfo "colors"): 256 or more takes the nearest entries of the
+  // standard 256-colour palette; 16 gives bright foregrounds of their own (SGR 90-97); 8 draws
+  // them as bold (SGR 1) over the eight colours; 0 sends no colour at all and shows the cells
+  // apart by attributes (the monochrome rule of term_frame.h).
   int colors = 16;
   // Characters as UTF-8; without it, the VT100 line-drawing set and ASCII look-alikes.
   bool utf8 = true;
   // Blinking cells carry SGR 5 and the terminal blinks them; without it the program draws the
   // blink phase itself (a hidden phase shows the background only).
   bool terminal_blinks = true;
+  // 24-bit colour (COLORTERM "truecolor" or "24bit"): the window's palette exactly.
+  bool direct_color = false;
+  txt_term_attrs_t attrs;
+  // The terminal can place its cursor (terminfo "cup"): without it nothing can be drawn.
+  bool cursor_addressing = true;
 };
 
+// What COLORTERM, NO_COLOR and terminfo's "colors" (-1 when the entry has none, -2 when there is
+// no entry at all) make of the colours. A NO_COLOR that is set and not empty, or an entry that
+// names no colours, gives 0; a terminal without an entry is taken to have eight.
+struct txt_term_color_env_t {
+  const char* colorterm;
+  const char* no_color;
+  int terminfo_colors;
+};
+void TXT_ApplyColorEnvironment(const txt_term_color_env_t& env, txt_term_caps_t* caps);
+
 // What the terminal on fd can show. Without a terminfo entry: eight colours, blinking by the
-// terminal, UTF-8 as the locale says.
+// terminal, every attribute, UTF-8 as the locale says.
 txt_term_caps_t TXT_DetectTerminalCaps(int fd);

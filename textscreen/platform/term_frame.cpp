@@ -53,40 +53,67 @@ void TermFrameWriter::MoveTo(std::string& out, int x, int y) {
   cursor_y_ = y;
 }
 
+TermFrameWriter::TermFrameWriter(const txt_term_caps_t& caps, const txt_rgb_t* palette)
+    : caps_(caps) {
+  for (int i = 0; i < 16; ++i) {
+    palette_[i] = palette[i];
+    nearest256_[i] = TXT_Nearest256(palette[i]);
+  }
+}
+
+void TermFrameWriter::AppendColor(std::string& params, int color, bool background) const {
+  auto add = [&](int code) {
+    if (!params.empty()) params += ';';
+    AppendNumber(params, code);
+  };
+  if (caps_.direct_color) {
+    const txt_rgb_t& rgb = palette_[color];
+    add(background ? 48 : 38);
+    add(2);
+    add(rgb.r);
+    add(rgb.g);
+    add(rgb.b);
+  } else if (caps_.colors >= 256) {
+    add(background ? 48 : 38);
+    add(5);
+    add(nearest256_[color]);
+  } else if (background) {
+    add(40 + TXT_AnsiColor(color & 7));
+  } else if (caps_.colors < 16 || color < 8) {
+    add(30 + TXT_AnsiColor(color & 7));
+  } else {
+    add(90 + TXT_AnsiColor(color & 7));
+  }
+}
+
 void TermFrameWriter::SetColors(std::string& out, unsigned attr) {
-  const int fg = static_cast<int>(attr & 0x0F);
-  const int bg = static_cast<int>((attr >> 4) & 0x07);
-  const bool blink = (attr & 0x80) != 0;
-  const bool eight = caps_.colors < 16;
-  const bool bold = eight && fg >= 8;
-  if (fg == pen_.fg && bg == pen_.bg && blink == pen_.blink) {
+  const txt_term_style_t style = TXT_TermStyle(attr, caps_);
+  if (pen_known_ && style == pen_) {
     return;
   }
-  auto fg_code = [&] {
-    return eight ? 30 + TXT_AnsiColor(fg & 7) : (fg < 8 ? 30 : 90) + TXT_AnsiColor(fg & 7);
-  };
   std::string params;
   auto add = [&](int code) {
     if (!params.empty()) params += ';';
     AppendNumber(params, code);
   };
-  // Bold and blink only end with a reset, which takes the colours with it.
-  if (pen_.fg < 0 || (pen_.bold && !bold) || (pen_.blink && !blink)) {
-    add(0);
-    add(fg_code());
-    add(40 + TXT_AnsiColor(bg));
-    if (bold) add(1);
-    if (blink) add(5);
-  } else {
-    if (fg != pen_.fg) add(fg_code());
-    if (bg != pen_.bg) add(40 + TXT_AnsiColor(bg));
-    if (bold && !pen_.bold) add(1);
-    if (blink && !pen_.blink) add(5);
-  }
+  // Attributes only end with a reset, which takes the colours with it.
+  const bool reset = !pen_known_ || (pen_.bold && !style.bold) || (pen_.dim && !style.dim) ||
+                     (pen_.underline && !style.underline) || (pen_.reverse && !style.reverse) ||
+                     (pen_.blink && !style.blink);
+  const txt_term_style_t from = reset ? txt_term_style_t{} : pen_;
+  if (reset) add(0);
+  if (style.fg >= 0 && (reset || style.fg != from.fg)) AppendColor(params, style.fg, false);
+  if (style.bg >= 0 && (reset || style.bg != from.bg)) AppendColor(params, style.bg, true);
+  if (style.bold && !from.bold) add(1);
+  if (style.dim && !from.dim) add(2);
+  if (style.underline && !from.underline) add(4);
+  if (style.blink && !from.blink) add(5);
+  if (style.reverse && !from.reverse) add(7);
   out += "\x1b[";
   out += params;
   out += 'm';
-  pen_ = {fg, bg, blink, bold};
+  pen_ = style;
+  pen_known_ = true;
 }
 
 void TermFrameWriter::PutGlyph(std::string& out, uint8_t ch) {
@@ -108,10 +135,12 @@ std::string TermFrameWriter::Frame(const unsigned char* cells, bool glyphs_shown
   if (all) {
     // Nothing the terminal shows is known any more, not even its pen or character set.
     out += "\x1b[0m\x1b(B\x1b[H\x1b[2J";
-    pen_ = Pen{};
+    pen_known_ = false;
     line_set_ = false;
     cursor_x_ = 0;
     cursor_y_ = 0;
+    cursor_shown_ = false;
+    out += "\x1b[?25l";
     repaint_ = false;
   }
   for (int y = 0; y < TXT_SCREEN_H; ++y) {
@@ -130,6 +159,15 @@ std::string TermFrameWriter::Frame(const unsigned char* cells, bool glyphs_shown
       // terminal: either way the next run moves it explicitly.
       cursor_x_ = x + 1 < TXT_SCREEN_W ? x + 1 : -1;
     }
+  }
+  // The cursor ends on the focus for whoever follows it (a screen reader, a Braille display, a
+  // magnifier), even when no cell changed; it is shown only where text is being typed.
+  if (focus_x_ >= 0) {
+    MoveTo(out, focus_x_, focus_y_);
+  }
+  if (focus_shown_ != cursor_shown_) {
+    out += focus_shown_ ? "\x1b[?25h" : "\x1b[?25l";
+    cursor_shown_ = focus_shown_;
   }
   return out;
 }

@@ -2,7 +2,9 @@
 // that bring a terminal from what it shows to what the buffer holds. It keeps a copy of the
 // cells it wrote last, writes only the runs of cells that changed, moves the cursor only where
 // a run does not follow on from the last one, and emits a colour change only where the colour
-// changes. The caller sends each frame with one write().
+// changes. Colours are written as deep as the terminal has them (term_style.h: 24-bit, the
+// 256-colour palette, sixteen, eight, or attributes alone). The caller sends each frame with one
+// write().
 #pragma once
 
 #include "platform_only.h"
@@ -13,10 +15,13 @@
 
 #include "txt_sdl.h"
 #include "term_caps.h"
+#include "term_style.h"
 
 class TermFrameWriter {
  public:
-  explicit TermFrameWriter(const txt_term_caps_t& caps) : caps_(caps) {}
+  // palette: the sixteen colours the terminal shows when it has 24-bit colour or a palette of
+  // 256 (the window's own, which the text screen hands to its back end).
+  TermFrameWriter(const txt_term_caps_t& caps, const txt_rgb_t* palette);
 
   // The bytes for the cells (TXT_SCREEN_BYTES of them), drawn at the top left of the terminal.
   // glyphs_shown is the blink phase, used when the program draws the blink itself. After a
@@ -27,25 +32,35 @@ class TermFrameWriter {
   // after a resize, after another program used the terminal).
   void RequestRepaint() { repaint_ = true; }
 
- private:
-  struct Pen {
-    int fg = -1;  // -1: unknown
-    int bg = -1;
-    bool blink = false;
-    bool bold = false;
-  };
+  // The cell the cursor is to rest on after each frame, and whether it is shown there (else
+  // hidden); x < 0: nowhere in particular, hidden. Cells outside the screen count as none.
+  void SetFocus(int x, int y, bool shown) {
+    const bool on_screen = x >= 0 && x < TXT_SCREEN_W && y >= 0 && y < TXT_SCREEN_H;
+    focus_x_ = on_screen ? x : -1;
+    focus_y_ = on_screen ? y : -1;
+    focus_shown_ = on_screen && shown;
+  }
 
+ private:
   void MoveTo(std::string& out, int x, int y);
   void SetColors(std::string& out, unsigned attr);
+  void AppendColor(std::string& params, int color, bool background) const;
   void PutGlyph(std::string& out, uint8_t ch);
 
   txt_term_caps_t caps_;
+  std::array<txt_rgb_t, 16> palette_{};
+  std::array<int, 16> nearest256_{};
   std::array<uint16_t, TXT_SCREEN_W * TXT_SCREEN_H> shown_{};
   bool repaint_ = true;
-  Pen pen_;
+  txt_term_style_t pen_;
+  bool pen_known_ = false;
   int cursor_x_ = -1;  // -1: unknown
   int cursor_y_ = -1;
   bool line_set_ = false;  // the VT100 line-drawing set is selected
+  int focus_x_ = -1;       // -1: none
+  int focus_y_ = -1;
+  bool focus_shown_ = false;
+  bool cursor_shown_ = false;
 };
 
 // SGR colour number (0-7) of a toolkit colour (0-7): the PC keeps red in bit 2 and blue in

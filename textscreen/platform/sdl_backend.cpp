@@ -17,7 +17,7 @@
 #include "sdl_changed_cells.h"
 #include "txt_keys.h"
 #include "sdl_scale.h"
-#include "sdl_scaled_glyphs.h"
+#include "sdl_glyphs.h"
 #include "sdl_library.h"
 #include "sdl_present.h"
 #include "sdl_wait.h"
@@ -34,9 +34,9 @@ constexpr int kDeferredFrameWait = 20;
 const txt_backend_host_t* host = nullptr;
 SDL_Surface* screen = nullptr;
 const txt_font_t* font = nullptr;
-// Each font pixel is a scale x scale block of the window; scaled_glyphs draws when it is over 1.
+// Each font pixel is a scale x scale block of the window.
 int scale = 1;
-txt_scaled_glyphs_t scaled_glyphs;
+SdlGlyphRenderer glyphs;
 
 // The cells as the window shows them (TXT_ShownCell), so that a full refresh redraws only the
 // cells that differ. Not valid after a restart or an exposure: the next refresh draws whole.
@@ -46,32 +46,6 @@ bool shown_cells_valid = false;
 std::vector<uint16_t> frame_cells;
 std::vector<txt_cell_rect_t> changed_rects;
 std::vector<SDL_Rect> changed_pixels;
-
-// Each glyph row byte expanded to one byte per pixel (0xFF for a set pixel), so that a glyph
-// row is drawn with one masked store instead of a test per pixel.
-struct RowMasks {
-  uint64_t wide[256];   // 8 pixels, pixel i in byte i
-  uint32_t narrow[256]; // 4 pixels from bits 7-4, pixel i in byte i
-};
-
-constexpr RowMasks MakeRowMasks() {
-  RowMasks m{};
-  for (int b = 0; b < 256; ++b) {
-    uint64_t wide = 0;
-    for (int i = 0; i < 8; ++i) {
-      if (b & (0x80 >> i)) {
-        wide |= uint64_t{0xFF} << (8 * i);
-      }
-    }
-    m.wide[b] = wide;
-    m.narrow[b] = static_cast<uint32_t>(wide & 0xFFFFFFFFu);
-  }
-  return m;
-}
-
-// The stores below write pixel i of a row at the lowest address first.
-static_assert(std::endian::native == std::endian::little);
-constexpr RowMasks kRowMasks = MakeRowMasks();
 
 struct CellColors {
   unsigned fg;
@@ -95,69 +69,8 @@ SDL_Rect CellsToPixels(const txt_cell_rect_t& cells) {
           static_cast<Uint16>(cells.w * cell_w), static_cast<Uint16>(cells.h * cell_h)};
 }
 
-// Every glyph of the font in use with each pixel row spread to one byte per pixel (0xFF where
-// the glyph is set), built when the screen opens. Drawing a glyph row is then one load, two
-// logic operations and one store: bg ^ ((fg ^ bg) & mask).
-std::vector<uint64_t> wide_glyphs;    // 8 x 16: 256 * 16 rows of 8 pixels
-std::vector<uint32_t> narrow_glyphs;  // 4 x 8: 256 * 8 rows of 4 pixels
-
-void SpreadGlyphs() {
-  wide_glyphs.assign(font->w == 8 ? 256 * font->h : 0, 0);
-  narrow_glyphs.assign(font->w == 4 ? 256 * font->h : 0, 0);
-  for (uint32_t i = 0; i < 256 * font->h; ++i) {
-    if (font->w == 8) {
-      wide_glyphs[i] = kRowMasks.wide[font->data[i]];
-    } else {
-      narrow_glyphs[i] = kRowMasks.narrow[font->data[i]];
-    }
-  }
-}
-
-// Two cells side by side, drawn with one store per pixel row.
-typedef uint64_t WidePair __attribute__((vector_size(16)));
-typedef uint32_t NarrowPair __attribute__((vector_size(8)));
-template <typename Pixels> struct PairOf;
-template <> struct PairOf<uint64_t> { using type = WidePair; };
-template <> struct PairOf<uint32_t> { using type = NarrowPair; };
-
-template <typename Pixels, uint32_t kW, uint32_t kH>
-void RenderCells(const unsigned char* cells, int y, int x1, int x_end, const Pixels* glyphs,
-                 bool blink_visible) {
-  constexpr Pixels kSpread = static_cast<Pixels>(0x0101010101010101ull);
-  using Pair = typename PairOf<Pixels>::type;
-  const int pitch = screen->pitch;
-  uint8_t* out = static_cast<uint8_t*>(screen->pixels) + y * kH * pitch + x1 * kW;
-  const unsigned char* cell = &cells[(y * TXT_SCREEN_W + x1) * 2];
-  int x = x1;
-  for (; x + 1 < x_end; x += 2, cell += 4, out += 2 * kW) {
-    const CellColors left = ColorsOf(cell[1], blink_visible);
-    const CellColors right = ColorsOf(cell[3], blink_visible);
-    const Pair bg = {static_cast<Pixels>(left.bg * kSpread),
-                     static_cast<Pixels>(right.bg * kSpread)};
-    const Pair fg_xor_bg = {static_cast<Pixels>((left.fg ^ left.bg) * kSpread),
-                            static_cast<Pixels>((right.fg ^ right.bg) * kSpread)};
-    const Pixels* left_glyph = glyphs + cell[0] * kH;
-    const Pixels* right_glyph = glyphs + cell[2] * kH;
-    uint8_t* row = out;
-    for (uint32_t r = 0; r < kH; ++r, row += pitch) {
-      const Pair mask = {left_glyph[r], right_glyph[r]};
-      const Pair pixels = bg ^ (fg_xor_bg & mask);
-      std::memcpy(row, &pixels, sizeof pixels);
-    }
-  }
-  if (x < x_end) {
-    const CellColors colors = ColorsOf(cell[1], blink_visible);
-    const Pixels bg = static_cast<Pixels>(colors.bg * kSpread);
-    const Pixels fg_xor_bg = static_cast<Pixels>((colors.fg ^ colors.bg) * kSpread);
-    const Pixels* glyph = glyphs + cell[0] * kH;
-    for (uint32_t r = 0; r < kH; ++r, out += pitch) {
-      const Pixels pixels = bg ^ (fg_xor_bg & glyph[r]);
-      std::memcpy(out, &pixels, sizeof pixels);
-    }
-  }
-}
-
-void UpdateScaledCells(const unsigned char* cells, int y, int x1, int x_end, bool blink_visible) {
+// Renders cells x1 .. x_end-1 of row y into the surface and notes them as shown.
+void UpdateCells(const unsigned char* cells, int y, int x1, int x_end, bool blink_visible) {
   txt_cell_colors_t colors[TXT_SCREEN_W];
   const unsigned char* row = &cells[(y * TXT_SCREEN_W + x1) * 2];
   for (int i = 0; i < x_end - x1; ++i) {
@@ -167,18 +80,7 @@ void UpdateScaledCells(const unsigned char* cells, int y, int x1, int x_end, boo
   const int pitch = screen->pitch;
   uint8_t* out = static_cast<uint8_t*>(screen->pixels) +
                  static_cast<ptrdiff_t>(y) * font->h * scale * pitch + x1 * font->w * scale;
-  scaled_glyphs.DrawRow(row, colors, x_end - x1, out, pitch);
-}
-
-// Renders cells x1 .. x_end-1 of row y into the surface and notes them as shown.
-void UpdateCells(const unsigned char* cells, int y, int x1, int x_end, bool blink_visible) {
-  if (scale > 1) {
-    UpdateScaledCells(cells, y, x1, x_end, blink_visible);
-  } else if (font->w == 8) {
-    RenderCells<uint64_t, 8, 16>(cells, y, x1, x_end, wide_glyphs.data(), blink_visible);
-  } else {
-    RenderCells<uint32_t, 4, 8>(cells, y, x1, x_end, narrow_glyphs.data(), blink_visible);
-  }
+  glyphs.DrawRow(row, colors, x_end - x1, out, pitch);
   for (int x = x1; x < x_end; ++x) {
     const int i = y * TXT_SCREEN_W + x;
     shown_cells[i] = TXT_ShownCell(cells[i * 2], cells[i * 2 + 1], blink_visible);
@@ -276,9 +178,10 @@ int SdlInit(const txt_backend_host_t* given) {
     shown_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
     frame_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
     shown_cells_valid = false;
-    SpreadGlyphs();
-    if (scale > 1) {
-      scaled_glyphs.Build(*font, scale);
+    if (!glyphs.Build(*font, scale)) {
+      std::fprintf(stderr, "no glyph drawing for a %u x %u font at scale %d\n", font->w, font->h,
+                   scale);
+      throw std::bad_alloc();
     }
   } catch (const std::bad_alloc&) {
     TXT_CloseWindowPixels();

@@ -1,6 +1,6 @@
 // SDL 1.2 back end of the text screen: the window, the refresh of cells into its 8-bit pixels
 // (which sdl_present shows), the idle wait and the translation of SDL events into input
-// codes.
+// codes. The video driver's choice (OpenRealDisplay) is made here too.
 #include "txt_sdl.h"
 
 #include <SDL.h>
@@ -27,8 +27,6 @@ static_assert(sizeof(txt_rgb_t) == sizeof(SDL_Color));
 namespace {
 
 constexpr int kBlinkPeriod = TXT_BLINK_PERIOD_MS;
-// How long sdl12-compat is given before a refresh it put off is shown by the next pump.
-constexpr int kDeferredFrameWait = 20;
 
 // What the interface keeps for the back end, while the screen is open.
 const txt_backend_host_t* host = nullptr;
@@ -281,14 +279,11 @@ void SdlSleep(int timeout, bool cells_blink) {
   // The queue is looked at without pumping, and SDL pumps only after each wake-up: whatever
   // the server sends meanwhile, or Xlib already holds, ends the wait at once, and so does a
   // key repeat that falls due.
-  // sdl12-compat differs twice: it also reads the server while it shows a refresh, into a
-  // queue of SDL 2's that only a pump hands on, so it is pumped once first; and it may put
-  // off showing a refresh until a later pump, so the first wait ends soon.
-  const bool compat = TXT_LibraryIsSdl12Compat();
-  if (compat) {
+  // sdl12-compat also reads the server while it shows a refresh, into a queue of SDL 2's that
+  // only a pump hands on, so it is pumped once first.
+  if (TXT_LibraryIsSdl12Compat()) {
     SDL_PumpEvents();
   }
-  bool first_wait = compat;
   for (;;) {
     const int64_t elapsed = static_cast<int64_t>(SDL_GetTicks() - start_time);
     if (!unlimited && elapsed >= timeout) {
@@ -303,10 +298,6 @@ void SdlSleep(int timeout, bool cells_blink) {
     if (repeat >= 0 && (wait < 0 || repeat < wait)) {
       wait = repeat;
     }
-    if (first_wait && (wait < 0 || wait > kDeferredFrameWait)) {
-      wait = kDeferredFrameWait;
-    }
-    first_wait = false;
     TXT_WaitOnDisplay(wait);
     // Reads what woke the wait, and makes any key repeat that is due.
     SDL_PumpEvents();

@@ -5,8 +5,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -231,8 +231,8 @@ TEST_F(TableScreenTest, AfterClearingNoCellIsDrawnSelectedAndStrutsAndWidthsStay
   TXT_SetColumnWidths(window, 30);
   TXT_AddWidgets(window, Selectable(2), Selectable(2), Selectable(2), Selectable(2));
   TXT_DrawDesktop();
-  PushKey(SDLK_DOWN);
-  PushKey(SDLK_DOWN);
+  PushKey(KEY_DOWNARROW);
+  PushKey(KEY_DOWNARROW);
   TXT_DispatchEvents();
   ASSERT_EQ(window->table.selected_y, 4);
 

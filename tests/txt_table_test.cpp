@@ -217,6 +217,7 @@ TEST_F(TableScreenTest, DrawingRepairsTheSelectionFromTheSelectedRowDown) {
   table->widget.y = 5;
   TXT_LayoutWidget(table);
   TXT_DrawWidget(table, 1);
+  TXT_UpdateScreen();
   EXPECT_EQ(table->selected_x, 2);
   EXPECT_EQ(table->selected_y, 3);
   txt_widget_t* chosen = TXT_GetSelectedWidget(table);

@@ -1,9 +1,13 @@
 // A fixture for scenario tests of the widgets and the program's dialogs: the text screen on the
 // scripted back end, plus the desktop emptied after each test and helpers that queue input the
-// way the dialogs' tests use it: the toolkit's key codes (KEY_*) and mouse codes on cells.
+// way the dialogs' tests use it: the toolkit's key codes (KEY_*) and mouse codes on cells. The
+// screen is read as the back end was last handed it to show, so what a test sees is what a
+// user would: a pass that draws without refreshing shows nothing new.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "support/scripted_screen.h"
 #include "textscreen.h"
@@ -18,6 +22,12 @@ class WidgetTest : public txt_test::ScriptedScreen {
     }
     ScriptedScreen::TearDown();
   }
+
+  // What the screen shows: Row answers all 80 character bytes of row y, Text a part of a row.
+  static std::string Row(int y) { return ShownRow(y); }
+  static std::string Text(int x, int y, int w) { return ShownText(x, y, w); }
+  static int Char(int x, int y) { return ShownChar(x, y); }
+  static int Attr(int x, int y) { return ShownAttr(x, y); }
 
   // A key press: its code, or the code it gives with key mapping on (the character typed) and
   // the one it gives with key mapping off (the key's own symbol).

@@ -68,6 +68,14 @@ std::string ScriptedScreen::ShownText(int x, int y, int w) {
   return TextOf(ScriptedBackend::ShownCells().data(), x, y, w);
 }
 
+int ScriptedScreen::ShownChar(int x, int y) {
+  return ScriptedBackend::ShownCells()[static_cast<size_t>(y * TXT_SCREEN_W + x) * 2];
+}
+
+int ScriptedScreen::ShownAttr(int x, int y) {
+  return ScriptedBackend::ShownCells()[static_cast<size_t>(y * TXT_SCREEN_W + x) * 2 + 1];
+}
+
 std::vector<int> ScriptedScreen::ReadCodes() {
   std::vector<int> codes;
   for (int c = TXT_GetChar(); c != -1; c = TXT_GetChar()) {

@@ -37,6 +37,8 @@ class ScriptedScreen : public ::testing::Test {
   // The same, of the cells as the back end was last handed them to show.
   static std::string ShownRow(int y);
   static std::string ShownText(int x, int y, int w);
+  static int ShownChar(int x, int y);
+  static int ShownAttr(int x, int y);
 
   // Input, queued on the scripted back end (see there).
   static void QueueKey(int code) { ScriptedBackend::QueueKey(code); }

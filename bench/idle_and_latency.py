@@ -14,7 +14,10 @@ Measured, each RUNS times (5 by default), in one run of this script:
   - the refresh benchmark on the same server (refresh_under_x): one changed cell against a
     full refresh.
 
-Usage: bench/idle_and_latency.py BUILD_DIR [RUNS]
+Usage: bench/idle_and_latency.py BUILD_DIR [RUNS] [SECTIONS]
+SECTIONS is a comma-separated choice of idle, latency, pointer and refresh (all by default).
+With QUELIX_E2E_SDL12_COMPAT naming the folder of sdl12-compat's library, both programs run on
+it, as in the end-to-end tests.
 """
 import ctypes
 import ctypes.util
@@ -35,6 +38,7 @@ import xharness  # noqa: E402
 
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+SECTIONS = set((sys.argv[3] if len(sys.argv) > 3 else "idle,latency,pointer,refresh").split(","))
 SETUP_CAPTION = "^quelix Setup"
 BARE_CAPTION = "^bare sdl window$"
 CURSOR, WHITE, BLACK = ord("_"), 15, 0
@@ -254,6 +258,7 @@ def main():
     with xharness.XServer() as x:
         xlib = Xlib(x.display)
         try:
+          if "idle" in SECTIONS:
             print(f"== idle: processor time in 10 s and context switches per second, {RUNS} runs")
             cases = [("(a) idle main menu", start_setup), ("(b) editing an input box", start_setup_editing),
                      ("(c) bare SDL program", start_bare)]
@@ -265,6 +270,7 @@ def main():
                 print(f"{name}: cpu {summary([c for c, _ in costs[name]], 'ms')}; "
                       f"wake-ups {summary([s for _, s in costs[name]], '/s')}")
 
+          if "latency" in SECTIONS:
             print(f"== key press to visible change, {RUNS} runs of 25 presses")
             setup_lat, bare_lat = [], []
             for _ in range(RUNS):
@@ -277,6 +283,7 @@ def main():
                   f"(10th-90th percentile {statistics.quantiles(bare_lat, n=10)[0]:.2f}-"
                   f"{statistics.quantiles(bare_lat, n=10)[-1]:.2f} ms)")
 
+          if "pointer" in SECTIONS:
             print(f"== pointer moving inside one cell at 100 Hz for 5 s, {RUNS} runs")
             setup_ptr, bare_ptr = [], []
             for _ in range(RUNS):
@@ -289,6 +296,8 @@ def main():
         finally:
             xlib.close()
 
+        if "refresh" not in SECTIONS:
+            return
         print(f"== refresh under X, {RUNS} repetitions")
         refresh = os.path.join(BUILD, "bench", "refresh_under_x")
         subprocess.run([refresh, f"--benchmark_repetitions={RUNS}"],

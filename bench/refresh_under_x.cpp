@@ -2,10 +2,9 @@
 // benchmark script does): a full refresh of every cell against a frame in which one cell
 // changed, a frame in which nothing changed, and a frame like a Down key in the main menu (two
 // highlighted rows trade places). Each includes what SDL and the X server do with the
-// rectangles handed on. Each runs twice: as the program shows its window (direct:1, converted
-// and sent by the text screen where the display allows) and with every update through SDL
-// (direct:0). Prints the ratio of one changed cell to the full refresh of each (medians of the
-// repetitions) at the end.
+// rectangles handed on, until SDL's update returns (on the screen then, on both libraries).
+// Prints the ratio of one changed cell to the full refresh (medians of the repetitions) at the
+// end.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -48,29 +47,18 @@ unsigned char* Cell(int x, int y) {
   return TXT_GetScreenData() + (y * TXT_SCREEN_W + x) * 2;
 }
 
-bool direct_when_allowed = false;
-
-// Opens the screen shown the way the benchmark's argument names (1: converted and sent by the
-// text screen where the display allows, 0: by SDL), reopening it when the last one differed.
-void OpenScreen(const benchmark::State& state) {
-  static int open_as = -1;
-  const int wanted = static_cast<int>(state.range(0));
-  if (open_as == wanted) {
+// Opens the screen once.
+void OpenScreen(const benchmark::State&) {
+  static bool open = false;
+  if (open) {
     return;
   }
-  if (open_as != -1) {
-    TXT_Shutdown();
-  }
-  TXT_AllowDirectPresent(wanted == 1);
   if (!TXT_Init()) {
     std::fprintf(stderr, "cannot open the text screen\n");
     std::exit(1);
   }
   TXT_SetWindowTitle("refresh under x");
-  open_as = wanted;
-  if (wanted == 1) {
-    direct_when_allowed = TXT_WindowPresentsDirectly();
-  }
+  open = true;
 }
 
 void FillWithText() {
@@ -92,7 +80,7 @@ void BM_FullRefresh(benchmark::State& state) {
     TXT_UpdateScreenArea(0, 0, TXT_SCREEN_W, TXT_SCREEN_H);
   }
 }
-BENCHMARK(BM_FullRefresh)->ArgName("direct")->Arg(1)->Arg(0);
+BENCHMARK(BM_FullRefresh);
 
 void BM_OneCellChanged(benchmark::State& state) {
   OpenScreen(state);
@@ -104,7 +92,7 @@ void BM_OneCellChanged(benchmark::State& state) {
     TXT_UpdateScreen();
   }
 }
-BENCHMARK(BM_OneCellChanged)->ArgName("direct")->Arg(1)->Arg(0);
+BENCHMARK(BM_OneCellChanged);
 
 void BM_NothingChanged(benchmark::State& state) {
   OpenScreen(state);
@@ -113,7 +101,7 @@ void BM_NothingChanged(benchmark::State& state) {
     TXT_UpdateScreen();
   }
 }
-BENCHMARK(BM_NothingChanged)->ArgName("direct")->Arg(1)->Arg(0);
+BENCHMARK(BM_NothingChanged);
 
 // The highlight of a 36-cell menu entry moves down one row and back.
 void BM_MenuHighlightMoves(benchmark::State& state) {
@@ -129,7 +117,7 @@ void BM_MenuHighlightMoves(benchmark::State& state) {
     TXT_UpdateScreen();
   }
 }
-BENCHMARK(BM_MenuHighlightMoves)->ArgName("direct")->Arg(1)->Arg(0);
+BENCHMARK(BM_MenuHighlightMoves);
 
 }  // namespace
 
@@ -143,17 +131,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("where allowed, the window converts and sends its updates itself: %s\n",
-              direct_when_allowed ? "yes" : "no (this display or library: through SDL)");
-  for (const char* args : {"direct:1", "direct:0"}) {
-    const double full = reporter.median_ns[std::string("BM_FullRefresh/") + args];
-    const double one = reporter.median_ns[std::string("BM_OneCellChanged/") + args];
-    if (full > 0 && one > 0) {
-      std::printf("one changed cell / full refresh under X, %s: %.4f (goal: at most 0.1)\n",
-                  std::strcmp(args, "direct:1") == 0 ? "as the program shows it"
-                                                     : "all through SDL",
-                  one / full);
-    }
+  std::printf("the window converts its pixels itself: %s\n",
+              TXT_WindowConvertsPixels() ? "yes (channels wider than 8 bits)" : "no");
+  const double full = reporter.median_ns["BM_FullRefresh/"];
+  const double one = reporter.median_ns["BM_OneCellChanged/"];
+  if (full > 0 && one > 0) {
+    std::printf("one changed cell / full refresh under X: %.4f (goal: at most 0.1)\n", one / full);
   }
   benchmark::Shutdown();
   if (TXT_GetScreenData() != nullptr) {

@@ -1,7 +1,7 @@
 // A full refresh of the text screen (every cell rendered into the 640 x 400 surface, under
 // SDL's dummy driver) against a plain memset of the same surface, the floor any software
-// renderer of those bytes is measured against; then the same pair for the window scaled by 2,
-// 3 and 4, in both fonts, the screen reopened at each scale. Prints the ratios at the end.
+// renderer of those bytes is measured against; then the same pair for the window at scales 1
+// to 4, in both fonts, the screen reopened at each scale. Prints the ratios at the end.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,7 @@ const char* FontOfArg(int64_t arg) {
 // Arguments: the font (0 normal, 1 small) and the scale.
 void ScaledArgs(benchmark::internal::Benchmark* b) {
   for (int font : {0, 1}) {
-    for (int scale : {2, 3, 4}) {
+    for (int scale : {1, 2, 3, 4}) {
       b->Args({font, scale});
     }
   }
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     std::printf("full refresh / memset of the surface: %.2f (goal: at most 5)\n", refresh / fill);
   }
   for (const char* font : {"normal", "small"}) {
-    for (int scale : {2, 3, 4}) {
+    for (int scale : {1, 2, 3, 4}) {
       const std::string args = std::string("/") + (font[0] == 'n' ? "0" : "1") + "/" +
                                std::to_string(scale);
       const double scaled = reporter.ns_per_iteration["BM_ScaledFullRefresh" + args];

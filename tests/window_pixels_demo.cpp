@@ -6,11 +6,11 @@
 //   f  every cell changes,
 //   a  cells inside and outside a rectangle change, and only the rectangle is shown,
 //   u  the rest is shown,
-// and prints "shown KEY N" (N counting the changes) once the change has been handed on.
-// Escape ends it. After every wake-up the screen is refreshed, as by the toolkit's main loop.
-// The changes depend on the keys alone, so two runs given the same keys show
-// the same pixels. With --through-sdl every update goes through SDL's own update, for
-// comparison; the first line says whether the window converts and sends its updates itself.
+// and prints "shows HEX", the cells the window must show now (the 4000 bytes of the buffer as
+// far as it was shown, in hexadecimal), then "shown KEY N" (N counting the changes) once the
+// change has been shown. Escape ends it. After every wake-up the screen is refreshed, as by the
+// toolkit's main loop, except after a until the next key. The first line says whether the
+// window converts its pixels itself.
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +33,31 @@ void Paint(int x, int y, int n) {
 
 int changes = 0;
 int highlight_row = 3;
+// After a, the main loop leaves the rest unshown until the next key.
+bool refresh_after_wake = true;
+
+// The cells as the window was last told to show them.
+unsigned char shown[TXT_SCREEN_BYTES];
+
+void ShowArea(int x, int y, int w, int h) {
+  for (int j = y; j < y + h; ++j) {
+    std::memcpy(&shown[(j * TXT_SCREEN_W + x) * 2], Cell(x, j), static_cast<size_t>(w) * 2);
+  }
+  TXT_UpdateScreenArea(x, y, w, h);
+}
+
+void ShowAll() {
+  std::memcpy(shown, TXT_GetScreenData(), sizeof shown);
+  TXT_UpdateScreen();
+}
+
+void PrintShown() {
+  std::printf("shows ");
+  for (unsigned char byte : shown) {
+    std::printf("%02x", byte);
+  }
+  std::printf("\n");
+}
 
 void Change(int key) {
   ++changes;
@@ -67,7 +92,9 @@ void Change(int key) {
           Paint(x, y, changes);
         }
       }
-      TXT_UpdateScreenArea(20, 8, 12, 3);
+      ShowArea(20, 8, 12, 3);
+      refresh_after_wake = false;
+      PrintShown();
       std::printf("shown a %d\n", changes);
       return;
     case 'u':
@@ -76,28 +103,28 @@ void Change(int key) {
       --changes;
       return;
   }
-  TXT_UpdateScreen();
+  ShowAll();
+  refresh_after_wake = true;
+  PrintShown();
   std::printf("shown %c %d\n", key, changes);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--through-sdl") == 0) {
-    TXT_AllowDirectPresent(false);
-  }
+int main() {
   if (!TXT_Init()) {
     std::fprintf(stderr, "Failed to initialize GUI\n");
     return 1;
   }
   TXT_SetWindowTitle("Window pixels demo");
-  std::printf("presents directly: %d\n", TXT_WindowPresentsDirectly() ? 1 : 0);
+  std::printf("converts pixels: %d\n", TXT_WindowConvertsPixels() ? 1 : 0);
   for (int y = 0; y < TXT_SCREEN_H; ++y) {
     for (int x = 0; x < TXT_SCREEN_W; ++x) {
       Paint(x, y, 0);
     }
   }
-  TXT_UpdateScreen();
+  ShowAll();
+  PrintShown();
   std::printf("ready\n");
   std::fflush(stdout);
   for (;;) {
@@ -112,6 +139,8 @@ int main(int argc, char** argv) {
     }
     // As the toolkit's main loop does after every wake-up: shows nothing when nothing changed,
     // everything after an exposure.
-    TXT_UpdateScreen();
+    if (refresh_after_wake) {
+      ShowAll();
+    }
   }
 }

@@ -1,11 +1,14 @@
 """The keyboard and mouse dialogs of the real program: bindings made with real keys and clicks
 reach the saved files as scan codes and button numbers, conflicting bindings are cleared, the
 key prompt holds the input grabbed only while it is open, and "Test" hands the unsaved bindings
-to the stand-in engine without touching the user's files."""
+to the stand-in engine without touching the user's files, showing its "Starting Brask" window
+while the engine runs."""
 import ctypes
 import ctypes.util
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -163,6 +166,38 @@ class ControlBindings(unittest.TestCase):
             self.assertIsNone(run.app.proc.poll())
             for name, data in user_files.items():
                 self.assertEqual(run.read_bytes(os.path.join(config_dir, name)), data)
+
+    def test_test_shows_its_starting_window_while_the_engine_runs(self):
+        # An engine that takes a few seconds, beside a link to the program (which starts the
+        # engine from its own folder); it notes when it starts and when it ends.
+        folder = tempfile.mkdtemp(prefix="slow-engine-e2e-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        started, ended = os.path.join(folder, "started"), os.path.join(folder, "ended")
+        engine = os.path.join(folder, "quelix")
+        with open(engine, "w") as f:
+            f.write(f'#!/bin/sh\n: > "{started}"\nsleep 4\n: > "{ended}"\n')
+        os.chmod(engine, 0o755)
+        program = os.path.join(folder, "quelix-setup")
+        os.symlink(os.path.realpath(os.path.join(ARGS.build_dir, "quelix-setup")), program)
+        for entry, title in (("Configure Keyboard", " Keyboard configuration "),
+                             ("Configure Mouse", " Mouse configuration ")):
+            with self.subTest(entry):
+                for path in (started, ended):
+                    if os.path.exists(path):
+                        os.remove(path)
+                run = SetupRun(self.x, ARGS.build_dir)
+                run.argv[0] = program
+                with run:
+                    run.wait_text("Main Menu")
+                    self.open_entry(run, entry, title)
+                    run.key("t")
+                    wait_until(lambda: os.path.exists(started), 10, "the engine to start")
+                    run.wait_text("Starting Brask", timeout=3)
+                    self.assertFalse(os.path.exists(ended), "the window came only after the engine")
+                    wait_until(lambda: os.path.exists(ended), 10, "the engine to end")
+                    run.app.wait_screen(lambda s: run.find_text("Starting Brask", s) is None,
+                                        what="the starting window closed")
+                    run.wait_text(title)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
-"""How the window shows what the text screen drew, on a real X server. On the system's SDL 1.2
-the window converts its pixels and sends small updates itself: every change must look exactly
-as it does when every update goes through SDL, in both fonts, at scale 2 and on a display of
-30-bit colour, and a window that is hidden and shown again must be redrawn with what it showed
-(on both libraries)."""
+"""How the window shows what the text screen drew, on a real X server and on both libraries:
+after every kind of change, as soon as the program says it showed it, every cell of the window
+is the font's glyph in the palette's colours, pixel by pixel, in both fonts, at scale 2 and on a
+display of 30-bit colour (where the original SDL 1.2 would map every colour to black); and a
+window that is hidden and shown again is redrawn with what it showed."""
 import os
 import struct
 import sys
@@ -34,17 +34,47 @@ class WindowPixels(unittest.TestCase):
         self.home = tempfile.mkdtemp(prefix="window-pixels-e2e-")
         self.addCleanup(os.rmdir, self.home)
 
-    def start(self, env, *args, screen=(1024, 768)):
+    def start(self, env, screen=(1024, 768)):
         if self.x is None:
             self.x = xharness.XServer(*screen).start()
             self.addCleanup(self.x.stop)
         self.app = xharness.App(
-            self.x, [os.path.join(ARGS.build_dir, "tests", "window_pixels_demo"), *args],
+            self.x, [os.path.join(ARGS.build_dir, "tests", "window_pixels_demo")],
             env=env, home=self.home)
         self.addCleanup(self.close, self.app)
         self.app.wait_output(lambda line: line == "ready", what="the demo to start")
         self.app.wait_window(CAPTION)
         return self.app.output()[0]
+
+    def shown_cells(self, last_line):
+        """The cells the demo said it showed just before it printed `last_line`."""
+        lines = self.app.output()
+        shows = lines[lines.index(last_line) - 1]
+        self.assertTrue(shows.startswith("shows "), shows)
+        return bytes.fromhex(shows[len("shows "):])
+
+    def wrong_cells(self, cells, scale):
+        """The cells of the window that are not their glyph in their colours, as (col, row)."""
+        shot = xharness.Screenshot(self.x.run("xwd", "-silent", "-id", str(self.app.wid)), scale)
+        wrong = []
+        for row in range(25):
+            for col in range(80):
+                ch, attr = cells[(row * 80 + col) * 2], cells[(row * 80 + col) * 2 + 1]
+                if not shot.shows(col, row, ch, attr & 0x0F, (attr >> 4) & 0x07):
+                    wrong.append((col, row))
+        return wrong
+
+    def wait_shows(self, cells, scale, what):
+        """Waits until every cell of the window shows `cells`: a capture may come before the
+        server has drawn what the program sent."""
+        last = []
+        def right():
+            last[:] = self.wrong_cells(cells, scale)
+            return not last
+        try:
+            xharness.wait_until(right, 5, what)
+        except TimeoutError:
+            self.fail(f"{what}: {len(last)} cells wrong, first {last[:5]}")
 
     def close(self, app):
         if xharness.test_has_failed(self) and app is self.app:
@@ -81,35 +111,27 @@ class WindowPixels(unittest.TestCase):
         self.app.key("Escape")
         self.assertEqual(self.app.wait_exit(10), 0)
 
-    @unittest.skipIf(xharness.UNDER_SDL12_COMPAT,
-                     "on sdl12-compat every update goes through SDL: there is no other way to "
-                     "compare with")
-    def test_every_change_looks_as_through_sdl(self):
-        cases = [("8 x 16", {}, (1024, 768)),
-                 ("4 x 8", {"TEXTSCREEN_FONT": "small"}, (1024, 768)),
-                 ("scale 2", {"TEXTSCREEN_SCALE": "2"}, (1600, 1200)),
-                 ("30-bit display", {}, (1024, 768, 30))]
-        for name, env, screen in cases:
+    def test_every_change_shows_the_font_in_the_palette(self):
+        cases = [("8 x 16", {}, (1024, 768), 1),
+                 ("4 x 8", {"TEXTSCREEN_FONT": "small"}, (1024, 768), 1),
+                 ("scale 2", {"TEXTSCREEN_SCALE": "2"}, (1600, 1200), 2),
+                 ("30-bit display", {}, (1024, 768, 30), 1)]
+        for name, env, screen, scale in cases:
             with self.subTest(name):
                 self.x = None
-                self.assertEqual(self.start(env, "--through-sdl", screen=screen),
-                                 "presents directly: 0")
-                expected = [self.capture()]
+                converts = self.start(env, screen=screen)
+                # Only the original library on the 30-bit display converts the pixels itself.
+                wide = len(screen) == 3 and not xharness.UNDER_SDL12_COMPAT
+                self.assertEqual(converts, f"converts pixels: {int(wide)}")
+                self.wait_shows(self.shown_cells("ready"), scale, "the first frame")
                 for n, key in enumerate(KEYS.split(), 1):
                     self.press(key, n)
-                    expected.append(self.capture())
-                self.end()
-
-                self.assertEqual(self.start(env), "presents directly: 1")
-                self.wait_capture(expected[0], "the first frame as through SDL")
-                for n, key in enumerate(KEYS.split(), 1):
-                    self.press(key, n)
-                    self.wait_capture(expected[n], f"change {n} ({key}) as through SDL")
+                    self.wait_shows(self.shown_cells(f"shown {key} {n}"), scale,
+                                    f"change {n} ({key})")
                 self.end()
 
     def test_window_shown_again_is_redrawn(self):
-        self.assertEqual(self.start({}), "presents directly: "
-                         + ("0" if xharness.UNDER_SDL12_COMPAT else "1"))
+        self.assertEqual(self.start({}), "converts pixels: 0")
         for n, key in enumerate("c h c".split(), 1):
             self.press(key, n)
         before = self.settled_capture()

@@ -217,8 +217,8 @@ class Screenshot:
         byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
         red_mask, green_mask, blue_mask = fields[14:17]
         ncolors = fields[19]
-        if bits_per_pixel != 32 or depth != 24:
-            raise ValueError(f"expected a 24-bit capture, got depth {depth}/{bits_per_pixel}")
+        if bits_per_pixel != 32 or depth not in (24, 30):
+            raise ValueError(f"expected a 24- or 30-bit capture, got depth {depth}/{bits_per_pixel}")
         self.width, self.height = width, height
         data = xwd[header_size + ncolors * 12:]
         self.pixels = []
@@ -230,8 +230,11 @@ class Screenshot:
                 row = data[y * bytes_per_line:y * bytes_per_line + 4 * width]
                 self.pixels.append(list(zip(*(row[i::4] for i in first))))
         else:
+            # Each channel read as its top 8 bits: a 10-bit channel (a display of 30-bit colour)
+            # shows palette level c when its value's top 8 bits are c.
             fmt = "<" if byte_order == 0 else ">"
-            shifts = [(m, (m & -m).bit_length() - 1) for m in masks]
+            shifts = [(m, (m & -m).bit_length() - 1 + max(0, bin(m).count("1") - 8))
+                      for m in masks]
             for y in range(height):
                 row = struct.unpack_from(f"{fmt}{width}I", data, y * bytes_per_line)
                 self.pixels.append([tuple((p & m) >> s for m, s in shifts) for p in row])

@@ -1,12 +1,10 @@
-// SDL 1.2 back end of the text screen: the window, the refresh of cells into its 8-bit pixels
-// (which sdl_present shows), the idle wait and the translation of SDL events into input
-// codes.
+// SDL 1.2 back end of the text screen: the window (its video driver, font, scale and palette)
+// and the refresh of cells into its 8-bit pixels, drawn by sdl_glyphs and shown by
+// sdl_present; the idle wait is sdl_wait's, the translation of SDL's events sdl_input's.
 #include "txt_sdl.h"
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +15,8 @@
 #include "sdl_changed_cells.h"
 #include "txt_keys.h"
 #include "sdl_scale.h"
-#include "sdl_scaled_glyphs.h"
+#include "sdl_glyphs.h"
+#include "sdl_input.h"
 #include "sdl_library.h"
 #include "sdl_present.h"
 #include "sdl_wait.h"
@@ -26,17 +25,14 @@ static_assert(sizeof(txt_rgb_t) == sizeof(SDL_Color));
 
 namespace {
 
-constexpr int kBlinkPeriod = TXT_BLINK_PERIOD_MS;
-// How long sdl12-compat is given before a refresh it put off is shown by the next pump.
-constexpr int kDeferredFrameWait = 20;
 
 // What the interface keeps for the back end, while the screen is open.
 const txt_backend_host_t* host = nullptr;
 SDL_Surface* screen = nullptr;
 const txt_font_t* font = nullptr;
-// Each font pixel is a scale x scale block of the window; scaled_glyphs draws when it is over 1.
+// Each font pixel is a scale x scale block of the window.
 int scale = 1;
-txt_scaled_glyphs_t scaled_glyphs;
+SdlGlyphRenderer glyphs;
 
 // The cells as the window shows them (TXT_ShownCell), so that a full refresh redraws only the
 // cells that differ. Not valid after a restart or an exposure: the next refresh draws whole.
@@ -46,32 +42,6 @@ bool shown_cells_valid = false;
 std::vector<uint16_t> frame_cells;
 std::vector<txt_cell_rect_t> changed_rects;
 std::vector<SDL_Rect> changed_pixels;
-
-// Each glyph row byte expanded to one byte per pixel (0xFF for a set pixel), so that a glyph
-// row is drawn with one masked store instead of a test per pixel.
-struct RowMasks {
-  uint64_t wide[256];   // 8 pixels, pixel i in byte i
-  uint32_t narrow[256]; // 4 pixels from bits 7-4, pixel i in byte i
-};
-
-constexpr RowMasks MakeRowMasks() {
-  RowMasks m{};
-  for (int b = 0; b < 256; ++b) {
-    uint64_t wide = 0;
-    for (int i = 0; i < 8; ++i) {
-      if (b & (0x80 >> i)) {
-        wide |= uint64_t{0xFF} << (8 * i);
-      }
-    }
-    m.wide[b] = wide;
-    m.narrow[b] = static_cast<uint32_t>(wide & 0xFFFFFFFFu);
-  }
-  return m;
-}
-
-// The stores below write pixel i of a row at the lowest address first.
-static_assert(std::endian::native == std::endian::little);
-constexpr RowMasks kRowMasks = MakeRowMasks();
 
 struct CellColors {
   unsigned fg;
@@ -87,77 +57,25 @@ CellColors ColorsOf(unsigned a, bool blink_visible) {
   return {fg, bg};
 }
 
+// The size of a cell in the window's pixels.
+int CellWidth() {
+  return static_cast<int>(font->w) * scale;
+}
+
+int CellHeight() {
+  return static_cast<int>(font->h) * scale;
+}
+
 // The window's pixels of a rectangle of cells.
 SDL_Rect CellsToPixels(const txt_cell_rect_t& cells) {
-  const int cell_w = static_cast<int>(font->w) * scale;
-  const int cell_h = static_cast<int>(font->h) * scale;
+  const int cell_w = CellWidth();
+  const int cell_h = CellHeight();
   return {static_cast<Sint16>(cells.x * cell_w), static_cast<Sint16>(cells.y * cell_h),
           static_cast<Uint16>(cells.w * cell_w), static_cast<Uint16>(cells.h * cell_h)};
 }
 
-// Every glyph of the font in use with each pixel row spread to one byte per pixel (0xFF where
-// the glyph is set), built when the screen opens. Drawing a glyph row is then one load, two
-// logic operations and one store: bg ^ ((fg ^ bg) & mask).
-std::vector<uint64_t> wide_glyphs;    // 8 x 16: 256 * 16 rows of 8 pixels
-std::vector<uint32_t> narrow_glyphs;  // 4 x 8: 256 * 8 rows of 4 pixels
-
-void SpreadGlyphs() {
-  wide_glyphs.assign(font->w == 8 ? 256 * font->h : 0, 0);
-  narrow_glyphs.assign(font->w == 4 ? 256 * font->h : 0, 0);
-  for (uint32_t i = 0; i < 256 * font->h; ++i) {
-    if (font->w == 8) {
-      wide_glyphs[i] = kRowMasks.wide[font->data[i]];
-    } else {
-      narrow_glyphs[i] = kRowMasks.narrow[font->data[i]];
-    }
-  }
-}
-
-// Two cells side by side, drawn with one store per pixel row.
-typedef uint64_t WidePair __attribute__((vector_size(16)));
-typedef uint32_t NarrowPair __attribute__((vector_size(8)));
-template <typename Pixels> struct PairOf;
-template <> struct PairOf<uint64_t> { using type = WidePair; };
-template <> struct PairOf<uint32_t> { using type = NarrowPair; };
-
-template <typename Pixels, uint32_t kW, uint32_t kH>
-void RenderCells(const unsigned char* cells, int y, int x1, int x_end, const Pixels* glyphs,
-                 bool blink_visible) {
-  constexpr Pixels kSpread = static_cast<Pixels>(0x0101010101010101ull);
-  using Pair = typename PairOf<Pixels>::type;
-  const int pitch = screen->pitch;
-  uint8_t* out = static_cast<uint8_t*>(screen->pixels) + y * kH * pitch + x1 * kW;
-  const unsigned char* cell = &cells[(y * TXT_SCREEN_W + x1) * 2];
-  int x = x1;
-  for (; x + 1 < x_end; x += 2, cell += 4, out += 2 * kW) {
-    const CellColors left = ColorsOf(cell[1], blink_visible);
-    const CellColors right = ColorsOf(cell[3], blink_visible);
-    const Pair bg = {static_cast<Pixels>(left.bg * kSpread),
-                     static_cast<Pixels>(right.bg * kSpread)};
-    const Pair fg_xor_bg = {static_cast<Pixels>((left.fg ^ left.bg) * kSpread),
-                            static_cast<Pixels>((right.fg ^ right.bg) * kSpread)};
-    const Pixels* left_glyph = glyphs + cell[0] * kH;
-    const Pixels* right_glyph = glyphs + cell[2] * kH;
-    uint8_t* row = out;
-    for (uint32_t r = 0; r < kH; ++r, row += pitch) {
-      const Pair mask = {left_glyph[r], right_glyph[r]};
-      const Pair pixels = bg ^ (fg_xor_bg & mask);
-      std::memcpy(row, &pixels, sizeof pixels);
-    }
-  }
-  if (x < x_end) {
-    const CellColors colors = ColorsOf(cell[1], blink_visible);
-    const Pixels bg = static_cast<Pixels>(colors.bg * kSpread);
-    const Pixels fg_xor_bg = static_cast<Pixels>((colors.fg ^ colors.bg) * kSpread);
-    const Pixels* glyph = glyphs + cell[0] * kH;
-    for (uint32_t r = 0; r < kH; ++r, out += pitch) {
-      const Pixels pixels = bg ^ (fg_xor_bg & glyph[r]);
-      std::memcpy(out, &pixels, sizeof pixels);
-    }
-  }
-}
-
-void UpdateScaledCells(const unsigned char* cells, int y, int x1, int x_end, bool blink_visible) {
+// Renders cells x1 .. x_end-1 of row y into the surface and notes them as shown.
+void UpdateCells(const unsigned char* cells, int y, int x1, int x_end, bool blink_visible) {
   txt_cell_colors_t colors[TXT_SCREEN_W];
   const unsigned char* row = &cells[(y * TXT_SCREEN_W + x1) * 2];
   for (int i = 0; i < x_end - x1; ++i) {
@@ -167,18 +85,7 @@ void UpdateScaledCells(const unsigned char* cells, int y, int x1, int x_end, boo
   const int pitch = screen->pitch;
   uint8_t* out = static_cast<uint8_t*>(screen->pixels) +
                  static_cast<ptrdiff_t>(y) * font->h * scale * pitch + x1 * font->w * scale;
-  scaled_glyphs.DrawRow(row, colors, x_end - x1, out, pitch);
-}
-
-// Renders cells x1 .. x_end-1 of row y into the surface and notes them as shown.
-void UpdateCells(const unsigned char* cells, int y, int x1, int x_end, bool blink_visible) {
-  if (scale > 1) {
-    UpdateScaledCells(cells, y, x1, x_end, blink_visible);
-  } else if (font->w == 8) {
-    RenderCells<uint64_t, 8, 16>(cells, y, x1, x_end, wide_glyphs.data(), blink_visible);
-  } else {
-    RenderCells<uint32_t, 4, 8>(cells, y, x1, x_end, narrow_glyphs.data(), blink_visible);
-  }
+  glyphs.DrawRow(row, colors, x_end - x1, out, pitch);
   for (int x = x1; x < x_end; ++x) {
     const int i = y * TXT_SCREEN_W + x;
     shown_cells[i] = TXT_ShownCell(cells[i * 2], cells[i * 2 + 1], blink_visible);
@@ -276,9 +183,10 @@ int SdlInit(const txt_backend_host_t* given) {
     shown_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
     frame_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
     shown_cells_valid = false;
-    SpreadGlyphs();
-    if (scale > 1) {
-      scaled_glyphs.Build(*font, scale);
+    if (!glyphs.Build(*font, scale)) {
+      std::fprintf(stderr, "no glyph drawing for a %u x %u font at scale %d\n", font->w, font->h,
+                   scale);
+      throw std::bad_alloc();
     }
   } catch (const std::bad_alloc&) {
     TXT_CloseWindowPixels();
@@ -345,238 +253,28 @@ void SdlRefresh(const txt_refresh_t& refresh) {
 uint32_t SdlClock() {
   return SDL_GetTicks();
 }
-
 void SdlSleep(int timeout, bool cells_blink) {
-  const bool on_display = TXT_CanWaitOnDisplay();
-  bool unlimited = false;
-  if (cells_blink) {
-    const int time_to_next_blink = kBlinkPeriod - static_cast<int>(SDL_GetTicks() % kBlinkPeriod);
-    if (timeout == 0 || timeout > time_to_next_blink) {
-      timeout = time_to_next_blink + 1;
-    }
-  } else if (timeout == 0) {
-    if (!on_display) {
-      SDL_WaitEvent(nullptr);
-      return;
-    }
-    unlimited = true;
-  }
-
-  // The elapsed time is compared signed, so that a negative timeout has already run out.
-  const Uint32 start_time = SDL_GetTicks();
-  if (!on_display) {
-    for (;;) {
-      if (static_cast<int64_t>(SDL_GetTicks() - start_time) >= timeout) {
-        return;
-      }
-      if (SDL_PollEvent(nullptr)) {
-        return;
-      }
-      SDL_Delay(1);
-    }
-  }
-  // The queue is looked at without pumping, and SDL pumps only after each wake-up: whatever
-  // the server sends meanwhile, or Xlib already holds, ends the wait at once, and so does a
-  // key repeat that falls due.
-  // sdl12-compat differs twice: it also reads the server while it shows a refresh, into a
-  // queue of SDL 2's that only a pump hands on, so it is pumped once first; and it may put
-  // off showing a refresh until a later pump, so the first wait ends soon.
-  const bool compat = TXT_LibraryIsSdl12Compat();
-  if (compat) {
-    SDL_PumpEvents();
-  }
-  bool first_wait = compat;
-  for (;;) {
-    const int64_t elapsed = static_cast<int64_t>(SDL_GetTicks() - start_time);
-    if (!unlimited && elapsed >= timeout) {
-      return;
-    }
-    SDL_Event queued;
-    if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) {
-      return;
-    }
-    int wait = unlimited ? -1 : static_cast<int>(timeout - elapsed);
-    const int repeat = TXT_KeyRepeatWakeDelay();
-    if (repeat >= 0 && (wait < 0 || repeat < wait)) {
-      wait = repeat;
-    }
-    if (first_wait && (wait < 0 || wait > kDeferredFrameWait)) {
-      wait = kDeferredFrameWait;
-    }
-    first_wait = false;
-    TXT_WaitOnDisplay(wait);
-    // Reads what woke the wait, and makes any key repeat that is due.
-    SDL_PumpEvents();
-  }
+  TXT_IdleWait(timeout, cells_blink);
 }
 
 void SdlSetWindowTitle(const char* title) {
   SDL_WM_SetCaption(title, nullptr);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Input
-
-// Survives a restart of the screen.
-int modifier_state[TXT_NUM_MODIFIERS] = {0, 0, 0};
-int last_x = 0;
-int last_y = 0;
-
-struct FixedKey {
-  SDLKey sym;
-  int code;
-};
-
-// Keys whose code does not depend on the keyboard layout or on key mapping. Keypad keys give
-// the same code whatever Num Lock says.
-constexpr FixedKey kFixedKeys[] = {
-    {SDLK_BACKSPACE, KEY_BACKSPACE}, {SDLK_TAB, KEY_TAB},
-    {SDLK_RETURN, KEY_ENTER},        {SDLK_KP_ENTER, KEY_ENTER},
-    {SDLK_ESCAPE, KEY_ESCAPE},       {SDLK_KP_MINUS, KEY_MINUS},
-    {SDLK_KP_EQUALS, KEY_EQUALS},    {SDLK_LCTRL, KEY_RCTRL},
-    {SDLK_RCTRL, KEY_RCTRL},         {SDLK_LEFT, KEY_LEFTARROW},
-    {SDLK_KP4, KEY_LEFTARROW},       {SDLK_UP, KEY_UPARROW},
-    {SDLK_KP8, KEY_UPARROW},         {SDLK_RIGHT, KEY_RIGHTARROW},
-    {SDLK_KP6, KEY_RIGHTARROW},      {SDLK_DOWN, KEY_DOWNARROW},
-    {SDLK_KP2, KEY_DOWNARROW},       {SDLK_LSHIFT, KEY_RSHIFT},
-    {SDLK_RSHIFT, KEY_RSHIFT},       {SDLK_LALT, KEY_RALT},
-    {SDLK_RALT, KEY_RALT},           {SDLK_LMETA, KEY_RALT},
-    {SDLK_RMETA, KEY_RALT},          {SDLK_CAPSLOCK, KEY_CAPSLOCK},
-    {SDLK_F1, KEY_F1},               {SDLK_F2, KEY_F2},
-    {SDLK_F3, KEY_F3},               {SDLK_F4, KEY_F4},
-    {SDLK_F5, KEY_F5},               {SDLK_F6, KEY_F6},
-    {SDLK_F7, KEY_F7},               {SDLK_F8, KEY_F8},
-    {SDLK_F9, KEY_F9},               {SDLK_F10, KEY_F10},
-    {SDLK_F11, KEY_F11},             {SDLK_F12, KEY_F12},
-    {SDLK_SCROLLOCK, KEY_SCRLCK},    {SDLK_HOME, KEY_HOME},
-    {SDLK_KP7, KEY_HOME},            {SDLK_PAGEUP, KEY_PGUP},
-    {SDLK_KP9, KEY_PGUP},            {SDLK_END, KEY_END},
-    {SDLK_KP1, KEY_END},             {SDLK_PAGEDOWN, KEY_PGDN},
-    {SDLK_KP3, KEY_PGDN},            {SDLK_INSERT, KEY_INS},
-    {SDLK_DELETE, KEY_DEL},          {SDLK_PAUSE, KEY_PAUSE},
-    {SDLK_KP5, '5'},                 {SDLK_KP_DIVIDE, '/'},
-    {SDLK_KP_MULTIPLY, '*'},         {SDLK_KP_PLUS, '+'},
-    {SDLK_KP0, 0},                   {SDLK_KP_PERIOD, 0},
-};
-
-int TranslateKey(const SDL_keysym& key) {
-  for (const FixedKey& fixed : kFixedKeys) {
-    if (fixed.sym == key.sym) {
-      return fixed.code;
-    }
-  }
-  if (host->key_mapping) {
-    return key.unicode;
-  }
-  const int sym = static_cast<int>(key.sym);
-  if (sym >= 0 && sym <= 255) {
-    return (sym >= 'A' && sym <= 'Z') ? sym - 'A' + 'a' : sym;
-  }
-  return sym;
-}
-
-void UpdateModifierState(SDLKey sym, bool pressed) {
-  int mod;
-  switch (sym) {
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-      mod = TXT_MOD_SHIFT;
-      break;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-      mod = TXT_MOD_CTRL;
-      break;
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LMETA:
-    case SDLK_RMETA:
-      mod = TXT_MOD_ALT;
-      break;
-    default:
-      return;
-  }
-  modifier_state[mod] += pressed ? 1 : -1;
-}
-
-int SDLButtonToTXTButton(int button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT:
-      return TXT_MOUSE_CODE_LEFT;
-    case SDL_BUTTON_RIGHT:
-      return TXT_MOUSE_CODE_RIGHT;
-    case SDL_BUTTON_MIDDLE:
-      return TXT_MOUSE_CODE_MIDDLE;
-    default:
-      return TXT_MOUSE_CODE_BASE + button - 1;
-  }
-}
-
-void SdlGetMousePosition(int* x, int* y) {
-  int px;
-  int py;
-  SDL_GetMouseState(&px, &py);
-  *x = static_cast<int>(static_cast<unsigned>(px) / (font->w * static_cast<unsigned>(scale)));
-  *y = static_cast<int>(static_cast<unsigned>(py) / (font->h * static_cast<unsigned>(scale)));
-}
-
-bool MouseHasMoved() {
-  int x;
-  int y;
-  SdlGetMousePosition(&x, &y);
-  if (x != last_x || y != last_y) {
-    last_x = x;
-    last_y = y;
-    return true;
-  }
-  return false;
-}
-
 int SdlGetChar() {
-  // One pump per call: it reads everything the display has sent so far.
-  SDL_PumpEvents();
-  SDL_Event ev;
-  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
-    // Presses the original SDL 1.2 would not have sent reach neither the callback nor the
-    // toolkit.
-    if (ev.type == SDL_KEYDOWN && TXT_DropKeyPress(ev.key.keysym)) {
-      continue;
-    }
-    if (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) {
-      TXT_NoteKeyEvent(ev);
-    } else if (ev.type == SDL_VIDEOEXPOSE) {
-      shown_cells_valid = false;
-    }
-    if (host->offer_event(&ev)) {
-      continue;
-    }
-    switch (ev.type) {
-      case SDL_KEYDOWN:
-        UpdateModifierState(ev.key.keysym.sym, true);
-        return TranslateKey(ev.key.keysym);
-      case SDL_KEYUP:
-        UpdateModifierState(ev.key.keysym.sym, false);
-        break;
-      case SDL_MOUSEMOTION:
-        if (MouseHasMoved()) {
-          return 0;
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button < TXT_MOUSE_CODE_COUNT) {
-          return SDLButtonToTXTButton(ev.button.button);
-        }
-        break;
-      case SDL_QUIT:
-        return KEY_ESCAPE;
-      default:
-        break;
-    }
+  bool exposed = false;
+  const int code = TXT_NextInputCode(*host, CellWidth(), CellHeight(), &exposed);
+  if (exposed) {
+    shown_cells_valid = false;
   }
-  return -1;
+  return code;
 }
 
 int SdlGetModifierState(txt_modifier_t mod) {
-  return modifier_state[mod] > 0 ? 1 : 0;
+  return TXT_InputModifierState(mod);
+}
+
+void SdlGetMousePosition(int* x, int* y) {
+  TXT_MouseCell(CellWidth(), CellHeight(), x, y);
 }
 
 // Key mapping is read from the host at each key.

@@ -4,6 +4,8 @@
 // drawn in, so that two cells compare equal only when their pixels are the same.
 #pragma once
 
+#include "platform_only.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -11,6 +11,8 @@
 // dropped; on the original library no press is ever dropped.
 #pragma once
 
+#include "platform_only.h"
+
 #include <SDL.h>
 
 // What is known about a key press when it is read from the queue.

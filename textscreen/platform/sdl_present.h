@@ -1,20 +1,21 @@
-// How the window back end's pixels reach the display.
+// How the window back end's pixels reach the display: always through SDL's own update
+// (SDL_UpdateRects), on both libraries, and on the screen when the update returns.
 //
-// The text screen draws palette indices, one byte per pixel. SDL 1.2 can show such a surface
-// on any display, converting it at each update, but under X11 it ends every update with a
-// round trip to the server (XSync), about 50 us however little changed: a frame in which one
-// cell changed cost a seventh of a full refresh. So where the display is X11 with 32-bit
-// TrueColor pixels and the library is the original SDL 1.2, the window is opened in the
-// display's own format, the text screen draws into an 8-bit surface of its own, and each
-// update converts its rectangles into the window's surface through the palette. A small update
-// is then sent as an ordinary image request, which Xlib copies out before it returns, and
-// flushed: no round trip. A large one goes through SDL's update (shared memory, then the
-// sync), which moves a whole window faster. The window's surface is always up to date, so SDL
-// redraws an exposed window correctly by itself.
+// The text screen draws palette indices, one byte per pixel. Where every colour channel of the
+// display has at most 8 bits, the window itself is that 8-bit surface and SDL converts it at
+// each update. On a display with wider channels (30-bit colour: 10 bits a channel) the original
+// SDL 1.2 maps the palette to 0 (SDL_MapRGB's shifts assume 8 bits at most) and the window
+// would be black; there the window is opened in the display's own format, the text screen
+// draws into an 8-bit surface of its own, and each update converts its rectangles through the
+// palette, mapped here from the window's channel masks, before SDL shows them.
 //
-// Everywhere else (another driver or pixel format, sdl12-compat, no X11 information) the
-// window itself is the 8-bit surface and SDL updates it, as it always did.
+// sdl12-compat shows an update of less than the whole window only at its next event pump; a
+// program that draws and then blocks (the engine's wait) would leave it unseen. There every
+// update shows the whole window, which sdl12-compat presents at once (it presents the whole
+// window at every pump anyway).
 #pragma once
+
+#include "platform_only.h"
 
 #include <SDL.h>
 
@@ -30,9 +31,9 @@ void TXT_SetWindowColors(const SDL_Color* colors, int first, int n);
 // Shows the rectangles of the surface drawn into (each inside it, none empty).
 void TXT_ShowWindowRects(const SDL_Rect* rects, int n);
 
-// Whether the window converts and sends its updates itself (above), as opposed to SDL.
-bool TXT_WindowPresentsDirectly();
+// Whether the window converts its pixels itself (a display with channels wider than 8 bits).
+bool TXT_WindowConvertsPixels();
 
-// For tests and benchmarks: whether the next TXT_OpenWindowPixels may present directly
-// (default true), so that the two ways can be compared on one display.
-void TXT_AllowDirectPresent(bool allowed);
+// The value of an 8-bit colour level in a channel of the mask's width (0 for no mask): the
+// level scaled to the channel's range, rounded to the nearest, in the mask's place.
+Uint32 TXT_ChannelValue(Uint8 level, Uint32 mask);

@@ -1,6 +1,8 @@
 // The window's integer scale: every pixel of a glyph drawn as a k x k block, k from 1 to 4.
 #pragma once
 
+#include "platform_only.h"
+
 inline constexpr int TXT_MIN_SCALE = 1;
 inline constexpr int TXT_MAX_SCALE = 4;
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "sdl_library.h"
+#include "txt_backend.h"
+
 namespace {
 
 // The window's connection to the X server. Only the thread that pumps SDL's events uses it,
@@ -146,4 +149,61 @@ int TXT_KeyRepeatWakeDelay() {
   }
   // Overdue: the next pump makes it. Should it not come, stop hurrying after one interval.
   return -left < interval ? 1 : interval;
+}
+
+void TXT_IdleWait(int timeout, bool cells_blink) {
+  const bool on_display = TXT_CanWaitOnDisplay();
+  bool unlimited = false;
+  if (cells_blink) {
+    const int time_to_next_blink = TXT_BLINK_PERIOD_MS - static_cast<int>(SDL_GetTicks() % TXT_BLINK_PERIOD_MS);
+    if (timeout == 0 || timeout > time_to_next_blink) {
+      timeout = time_to_next_blink + 1;
+    }
+  } else if (timeout == 0) {
+    if (!on_display) {
+      SDL_WaitEvent(nullptr);
+      return;
+    }
+    unlimited = true;
+  }
+
+  // The elapsed time is compared signed, so that a negative timeout has already run out.
+  const Uint32 start_time = SDL_GetTicks();
+  if (!on_display) {
+    for (;;) {
+      if (static_cast<int64_t>(SDL_GetTicks() - start_time) >= timeout) {
+        return;
+      }
+      if (SDL_PollEvent(nullptr)) {
+        return;
+      }
+      SDL_Delay(1);
+    }
+  }
+  // The queue is looked at without pumping, and SDL pumps only after each wake-up: whatever
+  // the server sends meanwhile, or Xlib already holds, ends the wait at once, and so does a
+  // key repeat that falls due.
+  // sdl12-compat also reads the server while it shows a refresh, into a queue of SDL 2's that
+  // only a pump hands on, so it is pumped once first.
+  if (TXT_LibraryIsSdl12Compat()) {
+    SDL_PumpEvents();
+  }
+  for (;;) {
+    const int64_t elapsed = static_cast<int64_t>(SDL_GetTicks() - start_time);
+    if (!unlimited && elapsed >= timeout) {
+      return;
+    }
+    SDL_Event queued;
+    if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) {
+      return;
+    }
+    int wait = unlimited ? -1 : static_cast<int>(timeout - elapsed);
+    const int repeat = TXT_KeyRepeatWakeDelay();
+    if (repeat >= 0 && (wait < 0 || repeat < wait)) {
+      wait = repeat;
+    }
+    TXT_WaitOnDisplay(wait);
+    // Reads what woke the wait, and makes any key repeat that is due.
+    SDL_PumpEvents();
+  }
 }

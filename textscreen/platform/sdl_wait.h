@@ -6,6 +6,8 @@
 // device only by polling (an open joystick with its events on), the caller polls instead.
 #pragma once
 
+#include "platform_only.h"
+
 #include <SDL.h>
 
 // Looks up the display connection of the window just opened; none is found without X11.
@@ -27,3 +29,9 @@ void TXT_NoteKeyEvent(const SDL_Event& event);
 // Milliseconds until SDL's event pump must run for the held key to repeat at the rate set with
 // SDL_EnableKeyRepeat; -1 while no repeating key is held.
 int TXT_KeyRepeatWakeDelay();
+
+// The window back end's idle wait: up to timeout ms (0: without limit) until an event is
+// queued, never taking it out of the queue; while cells blink it returns just after the next
+// 250 ms phase change. It blocks on the display connection where it can, and polls SDL's queue
+// otherwise.
+void TXT_IdleWait(int timeout, bool cells_blink);

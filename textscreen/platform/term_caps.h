@@ -2,6 +2,8 @@
 // terminal named by TERM), COLORTERM and the locale.
 #pragma once
 
+#include "platform_only.h"
+
 struct txt_term_caps_t {
   // Colours the terminal has (terminfo "colors"): 16 or more gives bright foregrounds of their
   // own (SGR 90-97); fewer draws them as bold (SGR 1) over the eight colours.

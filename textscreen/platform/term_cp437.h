@@ -4,6 +4,8 @@
 // entry is ever a control byte: the toolkit draws arrows with codes 24-27, and 27 is Escape.
 #pragma once
 
+#include "platform_only.h"
+
 #include <cstdint>
 #include <string_view>
 

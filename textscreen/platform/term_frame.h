@@ -5,6 +5,8 @@
 // changes. The caller sends each frame with one write().
 #pragma once
 
+#include "platform_only.h"
+
 #include <array>
 #include <cstdint>
 #include <string>

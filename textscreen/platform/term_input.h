@@ -11,6 +11,8 @@
 // SGR form (CSI < b;x;y M) and the older X10 form (CSI M and three bytes).
 #pragma once
 
+#include "platform_only.h"
+
 #include <cstdint>
 #include <deque>
 #include <optional>

@@ -34,7 +34,6 @@ struct State {
   // The cell the toolkit last learned of through a code, as the SDL back end keeps it.
   int seen_x = 0;
   int seen_y = 0;
-  uint32_t clock = 0;
 };
 
 State state;
@@ -72,8 +71,9 @@ void Refresh(const txt_refresh_t& refresh) {
   ++state.refreshes;
 }
 
+// The clock stands still at 0: the blink phase stays the hidden one.
 uint32_t Clock() {
-  return state.clock;
+  return 0;
 }
 
 // Never waits: the script is all the input there will be.
@@ -235,10 +235,6 @@ void ScriptedBackend::HoldModifier(txt_modifier_t mod, bool held) {
 void ScriptedBackend::PlacePointer(int x, int y) {
   state.pointer_x = state.seen_x = x;
   state.pointer_y = state.seen_y = y;
-}
-
-void ScriptedBackend::SetClock(uint32_t ms) {
-  state.clock = ms;
 }
 
 const std::vector<unsigned char>& ScriptedBackend::ShownCells() {

@@ -28,8 +28,8 @@ class ScriptedBackend {
  public:
   static const txt_backend_t kTable;
 
-  // Empties the queue, the shown cells and the counts, puts the pointer on cell 0, 0, releases
-  // every modifier and sets the clock to 0. Call it while the screen is closed.
+  // Empties the queue, the shown cells and the count, puts the pointer on cell 0, 0 and
+  // releases every modifier. Call it while the screen is closed.
   static void Reset();
 
   // --- Input, read in the order queued --------------------------------------------------
@@ -62,9 +62,6 @@ class ScriptedBackend {
   // Modifiers held now, and the pointer's cell, set at once (not through the queue).
   static void HoldModifier(txt_modifier_t mod, bool held);
   static void PlacePointer(int x, int y);
-
-  // The back end's millisecond clock, which the blink phase follows.
-  static void SetClock(uint32_t ms);
 
   // --- What the toolkit did -------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // A fixture for scenario tests of the binding widgets and the keyboard and mouse dialogs: the
-// headless screen with every setting at its built-in value, plus helpers that find what the
+// scripted screen with every setting at its built-in value, plus helpers that find what the
 // screen shows and bind inputs the way a user does, by clicking a binding and answering its
 // prompt.
 #pragma once
@@ -26,22 +26,13 @@ class BindingTest : public WidgetTest {
     RestoreBuiltInConfig();
   }
 
-  static void PushKeyUp(SDLKey sym) {
-    SDL_Event event = {};
-    event.type = SDL_KEYUP;
-    event.key.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    event.key.keysym.sym = sym;
-    ASSERT_EQ(SDL_PushEvent(&event), 0);
-  }
-
   // Shift pressed or released, as the toolkit counts it.
   static void PressShift() {
-    PushKey(SDLK_LSHIFT);
+    txt_test::ScriptedBackend::QueueModifierPress(TXT_MOD_SHIFT);
     RunPass();
   }
   static void ReleaseShift() {
-    PushKeyUp(SDLK_LSHIFT);
+    txt_test::ScriptedBackend::QueueModifierRelease(TXT_MOD_SHIFT);
     RunPass();
   }
 
@@ -69,22 +60,26 @@ class BindingTest : public WidgetTest {
     return std::make_pair(static_cast<int>(x), at->second);
   }
 
-  // Clicks a cell with the left button and runs the pass that handles it.
-  static void Click(std::pair<int, int> cell, Uint8 button = SDL_BUTTON_LEFT) {
+  // Clicks a cell with a mouse button (a TXT_MOUSE_CODE_*) and runs the pass that handles it.
+  static void Click(std::pair<int, int> cell, int button = TXT_MOUSE_CODE_LEFT) {
     PushClick(cell.first, cell.second, button);
     RunPass();
   }
 
-  // Presses a key and runs one pass.
-  static void Press(SDLKey sym, Uint16 unicode = 0) {
-    PushKey(sym, unicode);
+  // Presses a key (its code, or the code it types and the key's own symbol) and runs one pass.
+  static void Press(int code) {
+    PushKey(code);
+    RunPass();
+  }
+  static void Press(int typed, int key) {
+    PushKey(typed, key);
     RunPass();
   }
 
   // The code TXT_GetChar gives for the key 'a' typed as 'A': 'A' with key mapping on, 'a' with
   // it off.
   static int CodeOfShiftedA() {
-    PushKey(SDLK_a, 'A');
+    PushKey('A', 'a');
     return TXT_GetChar();
   }
 
@@ -93,8 +88,9 @@ class BindingTest : public WidgetTest {
   // The settings whose value now differs from `before`, with their new values.
   static std::map<std::string, int> Changes(const std::map<std::string, int>& before);
 
-  // Whether the program holds the input grabbed. SDL's dummy driver keeps no grab state, so
-  // the test program records the last mode the program asked SDL_WM_GrabInput for.
+  // Whether the program holds the input grabbed. The key prompt asks SDL for the grab itself,
+  // and SDL keeps no grab state without a window, so the test program records the last mode
+  // the program asked SDL_WM_GrabInput for.
   static bool InputGrabbed() { return LastGrabRequest() == SDL_GRAB_ON; }
   static SDL_GrabMode LastGrabRequest();
   static void ForgetGrabRequests();

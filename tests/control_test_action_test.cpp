@@ -52,10 +52,10 @@ TEST_F(ControlTestActionTest, TheEditedBindingReachesTheEngineAndTheFilesStay) {
     const char* line;              // as the engine reads it
   };
   const Case cases[] = {
-      {"keyboard", ConfigKeyboard, "Fire/Attack", "CTRL", [] { Press(SDLK_a, 'a'); },
+      {"keyboard", ConfigKeyboard, "Fire/Attack", "CTRL", [] { Press('a'); },
        "key_fire                      30\n"},
       {"mouse", ConfigMouse, "Fire weapon", "LEFT",
-       [] { Click({2, 23}, SDL_BUTTON_RIGHT); }, "mouseb_fire                   1\n"},
+       [] { Click({2, 23}, TXT_MOUSE_CODE_RIGHT); }, "mouseb_fire                   1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,7 +68,7 @@ TEST_F(ControlTestActionTest, TheEditedBindingReachesTheEngineAndTheFilesStay) {
     c.answer();
     RunPass();
 
-    Press(SDLK_t, 't');
+    Press('t');
     RunPass();
     const std::string log = ReadFileBytes(dir_ / "log");
     EXPECT_EQ(log.rfind("-testcontrols\n-config " + TempFile("tmp.cfg") + ":\n", 0), 0u) << log;

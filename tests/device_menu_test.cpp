@@ -3,10 +3,15 @@
 #include "mainmenu.h"
 
 #include "device_test_fixture.h"
+#include "support/sdl_dummy_display.h"
 
 namespace {
 
-class DeviceMenuTest : public DeviceDialogTest {};
+class DeviceMenuTest : public DeviceDialogTest {
+ protected:
+  // The display dialog reads the display's modes and depth from SDL.
+  txt_test::SdlDummyDisplay display_;
+};
 
 TEST_F(DeviceMenuTest, TheMainMenuOpensEachDialog) {
   struct Case { const char* button; const char* title; };
@@ -27,7 +32,7 @@ TEST_F(DeviceMenuTest, TheMainMenuOpensEachDialog) {
     const txt_window_t* dialog = TXT_GetActiveWindow();
     EXPECT_NE(Text(dialog->window_x, dialog->window_y + 1, static_cast<int>(dialog->window_w)).find(c.title),
               std::string::npos);
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(TXT_GetActiveWindow(), menu);
   }
 }

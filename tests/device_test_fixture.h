@@ -1,5 +1,5 @@
 // Scenario tests of the device dialogs: every setting at its built-in value, the real text
-// screen under SDL's dummy driver, and helpers that find and click what a user would see.
+// screen on the scripted back end, and helpers that find and click what a user would see.
 #pragma once
 
 #include <algorithm>
@@ -51,12 +51,13 @@ class DeviceDialogTest : public WidgetTest {
   static void ClickText(const std::string& text) {
     const auto cell = Find(text);
     ASSERT_TRUE(cell.has_value()) << "not on the screen: " << text;
-    PushClick(cell->first, cell->second, SDL_BUTTON_LEFT);
+    PushClick(cell->first, cell->second, TXT_MOUSE_CODE_LEFT);
     RunPass();
   }
 
-  static void Press(SDLKey sym, Uint16 unicode = 0) {
-    PushKey(sym, unicode);
+  // A key press (its code) and one pass of the main loop.
+  static void Press(int code) {
+    PushKey(code);
     RunPass();
   }
 

@@ -1,5 +1,5 @@
-// The display dialog: its decisions over lists of modes, and the dialog itself on the headless
-// screen, where the dummy driver offers "any mode" at every depth.
+// The display dialog: its decisions over lists of modes, and the dialog itself on the scripted
+// screen beside SDL's dummy video driver, which offers "any mode" at every depth.
 
 #include "display.h"
 #include "display_probe.h"
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device_test_fixture.h"
+#include "support/sdl_dummy_display.h"
 
 namespace {
 
@@ -285,6 +286,9 @@ class DisplayDialogTest : public DeviceDialogTest {
     selected_screen_height = 0;
   }
 
+  // The dialog reads the display's modes and depth from SDL.
+  txt_test::SdlDummyDisplay display_;
+
   void Open() {
     ConfigDisplay();
     dialog_ = TXT_GetActiveWindow();
@@ -338,7 +342,7 @@ TEST_F(DisplayDialogTest, FixAspectRatioChangesTheSizesAtOnceAndBack) {
   screen_width = 650;
   screen_height = 490;
   Open();
-  Press(SDLK_a, 'a');
+  Press('a');
   ASSERT_TRUE(ScreenShows("Advanced display options"));
   EXPECT_TRUE(Marked("Fix aspect ratio"));
   EXPECT_TRUE(Marked("Show ENBRASK screen on exit"));
@@ -349,19 +353,19 @@ TEST_F(DisplayDialogTest, FixAspectRatioChangesTheSizesAtOnceAndBack) {
   EXPECT_EQ(screen_height, 400);
   ClickText("Show ENBRASK screen on exit");
   EXPECT_EQ(show_enbrask, 0);
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   ASSERT_EQ(TXT_GetActiveWindow(), dialog_);
   EXPECT_EQ(ModeButtons(), (std::vector<std::string>{"320x200", "640x400", "960x600", "1280x800", "1600x1000"}));
   EXPECT_TRUE(Marked("640x400"));
 
   // Back on: the earlier choice returns, since the remembered size did not change.
-  Press(SDLK_a, 'a');
+  Press('a');
   EXPECT_FALSE(Marked("Fix aspect ratio"));
   EXPECT_FALSE(Marked("Show ENBRASK screen on exit"));
   ClickText("Fix aspect ratio");
   EXPECT_EQ(screen_width, 640);
   EXPECT_EQ(screen_height, 480);
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   EXPECT_EQ(TXT_GetActiveWindow(), dialog_);
   EXPECT_TRUE(Marked("640x480"));
 }
@@ -371,9 +375,9 @@ TEST_F(DisplayDialogTest, TheSmallestCorrectedSizeMovesToTheFirstUncorrectedOne)
   screen_width = 256;
   screen_height = 200;
   Open();
-  Press(SDLK_a, 'a');
+  Press('a');
   ClickText("Fix aspect ratio");
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   EXPECT_TRUE(Marked("320x200"));
   EXPECT_EQ(screen_width, 320);
   EXPECT_EQ(screen_height, 200);
@@ -430,7 +434,7 @@ TEST_F(DisplayDialogTest, TheDepthSectionListsEveryDepthAndChoosingOneStoresIt) 
 TEST_F(DisplayDialogTest, AnUnknownDepthBecomesTheDisplaysDepth) {
   screen_bpp = 15;
   Open();
-  // The text screen's own 8-bit window is the display's format under the dummy driver.
+  // The 8-bit window SDL's video has open is the display's format under the dummy driver.
   EXPECT_EQ(screen_bpp, 8);
   EXPECT_TRUE(Marked("8-bit"));
 }
@@ -451,7 +455,7 @@ TEST_F(DisplayDialogTest, APickedSizeIsRememberedAcrossOpenings) {
   EXPECT_EQ(screen_height, 960);
   EXPECT_EQ(selected_screen_width, 1280);
   EXPECT_EQ(selected_screen_height, 960);
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
 
   // Changed elsewhere meanwhile: the dialog goes by the remembered choice.
@@ -461,7 +465,7 @@ TEST_F(DisplayDialogTest, APickedSizeIsRememberedAcrossOpenings) {
   EXPECT_TRUE(Marked("1280x960"));
   EXPECT_EQ(screen_width, 1280);
   // Through the uncorrected sizes and back, the choice comes back.
-  Press(SDLK_a, 'a');
+  Press('a');
   ClickText("Fix aspect ratio");
   EXPECT_EQ(screen_width, 1280);
   EXPECT_EQ(screen_height, 800);

@@ -86,15 +86,20 @@ std::string GameStartTest::Launch(const std::function<void(execute_context_t*)>&
 
 std::string GameStartTest::LaunchedArguments() const { return ReadFileBytes(dir_ / "log"); }
 
-void GameStartTest::Key(SDLKey sym, Uint16 unicode) {
-  PushKey(sym, unicode);
+void GameStartTest::Key(int code) {
+  PushKey(code);
+  RunPass();
+}
+
+void GameStartTest::Key(int typed, int key) {
+  PushKey(typed, key);
   RunPass();
 }
 
 void GameStartTest::TypeText(const std::string& text) {
   for (char c : text) {
     const auto code = static_cast<unsigned char>(c);
-    Key(static_cast<SDLKey>(code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code), code);
+    Key(code, code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
   }
 }
 
@@ -109,7 +114,7 @@ std::pair<int, int> GameStartTest::Find(const std::string& text) {
 void GameStartTest::ClickText(const std::string& text) {
   const auto [x, y] = Find(text);
   ASSERT_GE(x, 0) << "not on the screen: " << text;
-  PushClick(x, y, SDL_BUTTON_LEFT);
+  PushClick(x, y, TXT_MOUSE_CODE_LEFT);
   RunPass();
   // The pointer goes back to the bottom bar, so no hover colour stays behind.
   WarpToCell(79, 24);

@@ -1,4 +1,4 @@
-// A fixture for tests of the game start, join and multiplayer dialogs: the headless screen, the
+// A fixture for tests of the game start, join and multiplayer dialogs: the scripted screen, the
 // stand-in engine beside a pretend program path (so IWAD detection and launches really run it),
 // a folder of IWAD files it reports, and the per-run choices back at their built-in values.
 #pragma once
@@ -37,7 +37,9 @@ class GameStartTest : public WidgetTest {
 
   // Types printable text, one key at a time with a loop pass after each.
   static void TypeText(const std::string& text);
-  static void Key(SDLKey sym, Uint16 unicode = 0);
+  // A key press: its code, or the code it types and the key's own symbol.
+  static void Key(int code);
+  static void Key(int typed, int key);
 
   // The cell where `text` first appears on the screen (top to bottom), or (-1, -1).
   static std::pair<int, int> Find(const std::string& text);

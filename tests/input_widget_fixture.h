@@ -1,9 +1,8 @@
-// Scenario tests of the input widgets: the real text screen under SDL's dummy video driver,
-// real SDL events pushed onto its queue, dispatched and drawn by the desktop as the main loop
-// does it, and the result read back from the cell buffer and the edited variables.
+// Scenario tests of the input widgets: the real text screen on the scripted back end, input
+// codes queued on it, dispatched and drawn by the desktop as the main loop does it, and the
+// result read back from the cell buffer and the edited variables.
 #pragma once
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +24,13 @@ constexpr int Attribute(int fg, int bg, bool blink = false) {
   return (blink ? 0x80 : 0) | (bg << 4) | fg;
 }
 
+// The mouse codes, short for the tables of cases.
+constexpr int kLeft = TXT_MOUSE_CODE_LEFT;
+constexpr int kRight = TXT_MOUSE_CODE_RIGHT;
+constexpr int kMiddle = TXT_MOUSE_CODE_MIDDLE;
+constexpr int kWheelUp = TXT_MOUSE_CODE_WHEEL_UP;
+constexpr int kWheelDown = TXT_MOUSE_CODE_WHEEL_DOWN;
+
 class InputWidgetTest : public WidgetTest {
  protected:
   void SetUp() override {
@@ -34,34 +40,40 @@ class InputWidgetTest : public WidgetTest {
 
   // The pointer on the desktop's title row, over no widget, so nothing shows the hover colour.
   static void ParkMouse() {
-    SDL_WarpMouse(0, 0);
+    WarpToCell(0, 0);
     RunPasses();
   }
 
-  // Main loop passes (dispatch, then redraw) until SDL's queue is empty: a mouse movement into
-  // another cell ends a pass early, as in the real loop, and the rest comes in the next pass.
+  // Main loop passes (dispatch, then redraw) until the input queue is empty: a mouse movement
+  // into another cell ends a pass early, as in the real loop, and the rest comes in the next
+  // pass.
   static void RunPasses() {
     for (int pass = 0; pass < 64; ++pass) {
       TXT_DispatchEvents();
       TXT_DrawDesktop();
-      if (SDL_PollEvent(nullptr) == 0) {
+      if (Pending() == 0) {
         return;
       }
     }
-    ADD_FAILURE() << "the event queue never emptied";
+    ADD_FAILURE() << "the input queue never emptied";
   }
 
-  // A key as the keyboard gives it: the symbol, and the character it types.
-  static void Key(SDLKey sym, Uint16 unicode = 0) {
-    PushKeyPress(sym, unicode);
+  // A key: its code, or the code it types and the key's own symbol.
+  static void Key(int code) {
+    QueueKey(code);
+    RunPasses();
+  }
+  static void Key(int typed, int key) {
+    QueueKey(typed, key);
     RunPasses();
   }
 
-  // Printable ASCII typed as on a US keyboard.
+  // Printable ASCII typed as on a US keyboard: the character, the letter keys' symbols
+  // lower case.
   static void Type(std::string_view text) {
     for (char c : text) {
       const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-      PushKeyPress(static_cast<SDLKey>(lower), static_cast<Uint16>(static_cast<unsigned char>(c)));
+      QueueKey(static_cast<unsigned char>(c), static_cast<unsigned char>(lower));
     }
     RunPasses();
   }
@@ -71,25 +83,24 @@ class InputWidgetTest : public WidgetTest {
   static void Keys(std::string_view keys) {
     for (char c : keys) {
       switch (c) {
-        case '\r': PushKeyPress(SDLK_RETURN, '\r'); break;
-        case '\x1b': PushKeyPress(SDLK_ESCAPE, 27); break;
-        case '\b': PushKeyPress(SDLK_BACKSPACE, 8); break;
-        case '\t': PushKeyPress(SDLK_TAB, 9); break;
-        case '\x01': PushKeyPress(SDLK_LEFT); break;
-        case '\x02': PushKeyPress(SDLK_UP); break;
-        case '\x03': PushKeyPress(SDLK_RIGHT); break;
-        case '\x04': PushKeyPress(SDLK_DOWN); break;
+        case '\r': QueueKey(KEY_ENTER); break;
+        case '\x1b': QueueKey(KEY_ESCAPE); break;
+        case '\b': QueueKey(KEY_BACKSPACE); break;
+        case '\t': QueueKey(KEY_TAB); break;
+        case '\x01': QueueKey(KEY_LEFTARROW); break;
+        case '\x02': QueueKey(KEY_UPARROW); break;
+        case '\x03': QueueKey(KEY_RIGHTARROW); break;
+        case '\x04': QueueKey(KEY_DOWNARROW); break;
         default: Type(std::string_view(&c, 1)); continue;
       }
       RunPasses();
     }
   }
 
-  // A press and release of an SDL mouse button (1 left, 2 middle, 3 right, 4 and 5 the wheel)
-  // on a cell. The pointer stays there.
-  static void Click(int x, int y, int button = 1) {
-    PushMouseDown(x, y, button);
-    PushMouseUp(x, y, button);
+  // A press of a mouse button on a cell (TXT_MOUSE_CODE_LEFT by default). The pointer stays
+  // there.
+  static void Click(int x, int y, int button = TXT_MOUSE_CODE_LEFT) {
+    QueueButton(x, y, button);
     RunPasses();
   }
 

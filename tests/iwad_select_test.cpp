@@ -78,17 +78,17 @@ TEST_F(IWADSelectorTest, AnEngineThatCannotBeRunGivesBrask2) {
 TEST_F(IWADSelectorTest, ChoosingAnotherEntryChangesTheFile) {
   InstallIWADs({"brask.wad", "krag.wad", "tumble.wad"});
   ShowSelector();
-  Key(SDLK_RETURN);  // opens the list over the selector
-  Key(SDLK_DOWN);
-  Key(SDLK_DOWN);
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);  // opens the list over the selector
+  Key(KEY_DOWNARROW);
+  Key(KEY_DOWNARROW);
+  Key(KEY_ENTER);
   EXPECT_EQ(found_iwad_selected, 2);
   EXPECT_STREQ(iwadfile, "tumble.wad");
   EXPECT_TRUE(ScreenShows("Tumble Run"));
 
-  Key(SDLK_RETURN);
-  Key(SDLK_UP);
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
+  Key(KEY_UPARROW);
+  Key(KEY_ENTER);
   EXPECT_STREQ(iwadfile, "krag.wad");
 }
 

@@ -1,5 +1,5 @@
 // The joystick dialog and its calibration, with simulated joysticks in place of SDL's and
-// joystick button presses pushed as SDL events.
+// joystick button presses delivered as SDL events through the raw event callback.
 
 #include "joystick.h"
 
@@ -50,7 +50,7 @@ class JoystickDialogTest : public DeviceDialogTest {
 
   static void ClickCurrentJoystick() {
     const auto [x, y] = ControlOf("Current joystick");
-    PushClick(x, y, SDL_BUTTON_LEFT);
+    PushClick(x, y, TXT_MOUSE_CODE_LEFT);
     RunPass();
   }
 
@@ -95,7 +95,7 @@ TEST_F(JoystickDialogTest, HoldsTheSubsystemWhileOpenAndShowsItsRows) {
   ClickText("Enable joystick");
   EXPECT_EQ(usejoystick, 1);
 
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
   EXPECT_FALSE(sim.running());
   EXPECT_EQ(sim.open_now(), 0);
@@ -110,7 +110,7 @@ TEST_F(JoystickDialogTest, TheButtonNamesTheConfiguredJoystick) {
     joystick_index = c.index;
     Open();
     EXPECT_EQ(CurrentJoystick(), c.shown);
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
   }
 }
 
@@ -123,7 +123,7 @@ TEST_F(JoystickDialogTest, WithoutAlwaysRunTheSpeedRowIsShown) {
     joybspeed = c.speed;
     Open();
     EXPECT_EQ(ScreenShows("Speed"), c.shown);
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(JoystickDialogTest, CalibrationFindsBothAxesAndTheirDirections) {
   // With calibration over, joystick presses take nothing and keys work again.
   PressButton(0, 4);
   EXPECT_EQ(joystick_y_axis, 1);
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
   EXPECT_FALSE(sim.running());
 }
@@ -209,7 +209,7 @@ TEST_F(JoystickDialogTest, AbortingKeepsWhatWasMeasured) {
   PressButton(1, 0);
   ASSERT_TRUE(ShowsStage("Move the joystick up,", "and press a button."));
 
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   EXPECT_EQ(TXT_GetActiveWindow(), dialog_);
   EXPECT_EQ(joystick_index, 1);
   EXPECT_EQ(joystick_x_axis, 1);
@@ -258,7 +258,7 @@ TEST_F(JoystickDialogTest, PressesFromJoysticksThatAreNotOpenMeasureNoAxis) {
     EXPECT_EQ(joystick_y_invert, 0);
     EXPECT_EQ(CurrentJoystick(), c.shown);
     EXPECT_EQ(sim.open_now(), 0);
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
   }
 }
 
@@ -283,10 +283,10 @@ TEST_F(JoystickDialogTest, NoJoystickToCalibrate) {
     EXPECT_FALSE(TopWindowShows("ENTER=Select"));
     EXPECT_EQ(joystick_index, -1);
     EXPECT_EQ(sim.open_now(), 0);
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(TXT_GetActiveWindow(), dialog_);
     EXPECT_EQ(CurrentJoystick(), "None set");
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
     EXPECT_FALSE(sim.running());
   }
@@ -309,7 +309,7 @@ TEST_F(JoystickDialogTest, TheGroupHoldsAllEightButtons) {
     for (const Binding& b : all) *b.variable = 5;
     Open();
     const auto [x, y] = ControlOf(bound.row);
-    PushClick(x, y, SDL_BUTTON_LEFT);
+    PushClick(x, y, TXT_MOUSE_CODE_LEFT);
     RunPass();
     ASSERT_NE(TXT_GetActiveWindow(), dialog_) << "no prompt";
     PressButton(0, 5);
@@ -318,7 +318,7 @@ TEST_F(JoystickDialogTest, TheGroupHoldsAllEightButtons) {
       SCOPED_TRACE(b.row);
       EXPECT_EQ(*b.variable, b.variable == bound.variable ? 5 : -1);
     }
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
   }
 }
 
@@ -345,7 +345,7 @@ TEST_F(JoystickDialogTest, ABindingTakesItsButtonFromTheOthers) {
     const int others_before[] = {joybfire, joybuse, joybstrafe, joybstrafeleft};
     Open();
     const auto [x, y] = ControlOf(c.row);
-    PushClick(x, y, SDL_BUTTON_LEFT);
+    PushClick(x, y, TXT_MOUSE_CODE_LEFT);
     RunPass();
     ASSERT_NE(TXT_GetActiveWindow(), dialog_) << "no prompt";
     PressButton(0, c.button);
@@ -362,7 +362,7 @@ TEST_F(JoystickDialogTest, ABindingTakesItsButtonFromTheOthers) {
     if (c.cleared != &joybspeed) {
       EXPECT_EQ(RowAfter(c.cleared == &joybuse ? "Use" : "Strafe ", 30).substr(20), "(none)    ");
     }
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
   }
 }
 

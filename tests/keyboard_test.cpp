@@ -1,4 +1,4 @@
-// The keyboard dialog on the headless screen: its tables and options as drawn, the "Other keys"
+// The keyboard dialog on the scripted screen: its tables and options as drawn, the "Other keys"
 // list in its scroll pane, the conflict groups exercised by binding keys through the real
 // prompts, "Always run" carried by the joystick speed button, and the inverted mapping option.
 
@@ -65,7 +65,7 @@ class KeyboardTest : public BindingTest {
   // Turns the wheel over the pane until `label` is in view.
   void ScrollTo(const std::string& label) {
     for (int i = 0; i < 30 && !Shows(label); ++i) {
-      Click(pane_top_, SDL_BUTTON_WHEELDOWN);
+      Click(pane_top_, TXT_MOUSE_CODE_WHEEL_DOWN);
       RunPass();
     }
     ASSERT_TRUE(Shows(label)) << label;
@@ -73,15 +73,14 @@ class KeyboardTest : public BindingTest {
 
   // Binds the key input right of `label` to a key, as a user does: a click on the binding (with
   // Shift held if asked), then the key.
-  void Bind(const std::string& label, const int* variable, SDLKey sym, Uint16 unicode,
-            bool shift = false) {
+  void Bind(const std::string& label, const int* variable, int key, bool shift = false) {
     const auto binding = BindingOf(label, Shown(*variable));
     ASSERT_TRUE(binding.has_value()) << label;
     if (shift) PressShift();
     Click(*binding);
     if (shift) ReleaseShift();
     ASSERT_TRUE(Shows("Press the new key...")) << label;
-    Press(sym, unicode);
+    Press(key);
     RunPass();
     ASSERT_FALSE(Shows("Press the new key...")) << label;
   }
@@ -169,16 +168,16 @@ TEST_F(KeyboardTest, OtherKeysScrollsWithKeysTheWheelAndTheBar) {
   OpenKeyboard();
   OpenOtherKeys();
   ASSERT_FALSE(Shows("Clear all marks"));
-  for (int i = 0; i < 80 && !Shows("Clear all marks"); ++i) Press(SDLK_PAGEDOWN);
+  for (int i = 0; i < 80 && !Shows("Clear all marks"); ++i) Press(KEY_PGDN);
   EXPECT_TRUE(Shows("Clear all marks"));
-  for (int i = 0; i < 80 && !Shows(" - Weapons - "); ++i) Press(SDLK_UP);
+  for (int i = 0; i < 80 && !Shows(" - Weapons - "); ++i) Press(KEY_UPARROW);
   EXPECT_TRUE(Shows(" - Weapons - "));
 
   const std::vector<std::string> top = PaneRows();
-  Click(pane_top_, SDL_BUTTON_WHEELDOWN);
+  Click(pane_top_, TXT_MOUSE_CODE_WHEEL_DOWN);
   RunPass();
   EXPECT_NE(PaneRows(), top);
-  Click(pane_top_, SDL_BUTTON_WHEELUP);
+  Click(pane_top_, TXT_MOUSE_CODE_WHEEL_UP);
   RunPass();
   EXPECT_EQ(PaneRows(), top);
   Click(DownArrow());
@@ -193,33 +192,32 @@ TEST_F(KeyboardTest, BindingAKeyClearsItOnlyWithinItsGroup) {
     Where where;
     const char* label;
     int* variable;
-    SDLKey sym;
-    Uint16 unicode;
+    int key;
     bool shift;
     std::map<std::string, int> changes;
   };
   const Case cases[] = {
-      {"fire takes move forward's key", kMain, "Fire/Attack", &key_fire, SDLK_UP, 0, false,
+      {"fire takes move forward's key", kMain, "Fire/Attack", &key_fire, KEY_UPARROW, false,
        {{"key_fire", KEY_UPARROW}, {"key_up", 0}}},
-      {"with shift held both keep it", kMain, "Fire/Attack", &key_fire, SDLK_UP, 0, true,
+      {"with shift held both keep it", kMain, "Fire/Attack", &key_fire, KEY_UPARROW, true,
        {{"key_fire", KEY_UPARROW}}},
-      {"the map toggle may share quit's key", kOther, "Toggle map", &key_map_toggle, SDLK_F10, 0,
+      {"the map toggle may share quit's key", kOther, "Toggle map", &key_map_toggle, KEY_F10,
        false, {{"key_map_toggle", KEY_F10}}},
-      {"zoom in takes pan north's key", kOther, "Zoom in", &key_map_zoomin, SDLK_UP, 0, false,
+      {"zoom in takes pan north's key", kOther, "Zoom in", &key_map_zoomin, KEY_UPARROW, false,
        {{"key_map_zoomin", KEY_UPARROW}, {"key_map_north", 0}}},
-      {"send message takes the red player's key", kOther, "Send message", &key_multi_msg, SDLK_r,
-       'r', false, {{"key_multi_msg", 'r'}, {"key_multi_msgplayer4", 0}}},
+      {"send message takes the red player's key", kOther, "Send message", &key_multi_msg, 'r',
+       false, {{"key_multi_msg", 'r'}, {"key_multi_msgplayer4", 0}}},
       {"the red player takes send message's key", kOther, "- to red", &key_multi_msgplayer[3],
-       SDLK_t, 't', false, {{"key_multi_msgplayer4", 't'}, {"key_multi_msg", 0}}},
-      {"confirm clears nothing", kOther, "Confirm action", &key_menu_confirm, SDLK_n, 'n', false,
+       't', false, {{"key_multi_msgplayer4", 't'}, {"key_multi_msg", 0}}},
+      {"confirm clears nothing", kOther, "Confirm action", &key_menu_confirm, 'n', false,
        {{"key_menu_confirm", 'n'}}},
-      {"confirm clears nothing of any group", kOther, "Confirm action", &key_menu_confirm, SDLK_UP,
-       0, false, {{"key_menu_confirm", KEY_UPARROW}}},
-      {"nothing clears confirm", kOther, "Finish recording demo", &key_demo_quit, SDLK_y, 'y',
+      {"confirm clears nothing of any group", kOther, "Confirm action", &key_menu_confirm,
+       KEY_UPARROW, false, {{"key_menu_confirm", KEY_UPARROW}}},
+      {"nothing clears confirm", kOther, "Finish recording demo", &key_demo_quit, 'y',
        false, {{"key_demo_quit", 'y'}}},
-      {"pause belongs to the game controls", kOther, "Pause game", &key_pause, SDLK_1, '1', false,
+      {"pause belongs to the game controls", kOther, "Pause game", &key_pause, '1', false,
        {{"key_pause", '1'}, {"key_weapon1", 0}}},
-      {"a shortcut may share a weapon key", kOther, "Help screen", &key_menu_help, SDLK_1, '1',
+      {"a shortcut may share a weapon key", kOther, "Help screen", &key_menu_help, '1',
        false, {{"key_menu_help", '1'}}},
   };
   for (const Case& c : cases) {
@@ -231,7 +229,7 @@ TEST_F(KeyboardTest, BindingAKeyClearsItOnlyWithinItsGroup) {
       ScrollTo(c.label);
     }
     const auto before = IntSettings();
-    Bind(c.label, c.variable, c.sym, c.unicode, c.shift);
+    Bind(c.label, c.variable, c.key, c.shift);
     EXPECT_EQ(Changes(before), c.changes);
     while (TXT_GetActiveWindow() != nullptr) TXT_CloseWindow(TXT_GetActiveWindow());
   }
@@ -300,7 +298,7 @@ TEST_F(KeyboardTest, EachGroupHoldsExactlyItsBindings) {
       ScrollTo(c.label);
     }
     const auto before = IntSettings();
-    Bind(c.label, variable, SDLK_k, 'k');
+    Bind(c.label, variable, 'k');
     std::map<std::string, int> cleared;
     for (const std::string& name : *c.group) {
       if (name != c.name) cleared[name] = 0;
@@ -313,7 +311,7 @@ TEST_F(KeyboardTest, EachGroupHoldsExactlyItsBindings) {
 
 TEST_F(KeyboardTest, AClearedBindingShowsNone) {
   OpenKeyboard();
-  Bind("Fire/Attack", &key_fire, SDLK_UP, 0);
+  Bind("Fire/Attack", &key_fire, KEY_UPARROW);
   const auto forward = BindingOf("Move Forward", "(none)");
   ASSERT_TRUE(forward.has_value());
   EXPECT_EQ(Text(forward->first, forward->second, 8), "(none)  ");
@@ -321,7 +319,7 @@ TEST_F(KeyboardTest, AClearedBindingShowsNone) {
 
   OpenOtherKeys();
   ScrollTo("- to red");
-  Bind("Send message", &key_multi_msg, SDLK_r, 'r');
+  Bind("Send message", &key_multi_msg, 'r');
   EXPECT_TRUE(BindingOf("- to red", "(none)").has_value());
 }
 
@@ -356,10 +354,10 @@ TEST_F(KeyboardTest, TheMainMenuPresetOpensTheDialogWithAlwaysRunTicked) {
   joybspeed = 2;
   MainMenu();
   RunPass();
-  for (auto [sym, unicode] : std::initializer_list<std::pair<SDLKey, Uint16>>{
-           {SDLK_F2, 0}, {SDLK_F2, 0}, {SDLK_F3, 0}, {SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0},
-           {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_z, 'z'}, {SDLK_x, 'x'}, {SDLK_TAB, '\t'}}) {
-    Press(sym, unicode);
+  for (int key : {
+           KEY_F2, KEY_F2, KEY_F3, KEY_F3, KEY_HOME, KEY_END, KEY_HOME, KEY_END, int{'z'},
+           int{'x'}, KEY_TAB}) {
+    Press(key);
   }
   ASSERT_EQ(joybspeed, 29);
   TXT_CloseWindow(TXT_GetActiveWindow());  // the preset's notice
@@ -400,7 +398,7 @@ TEST_F(KeyboardTest, EachPressOfOtherKeysOpensANewWindow) {
   RunPass();
   OpenOtherKeys();
   EXPECT_NE(TXT_GetActiveWindow(), keyboard_);
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   EXPECT_EQ(TXT_GetActiveWindow(), keyboard_);
 }
 

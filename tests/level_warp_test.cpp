@@ -20,7 +20,7 @@ class LevelWarpTest : public GameStartTest {
   static void ClickValueOf(const std::string& label) {
     const auto [x, y] = Find(label);
     ASSERT_GE(x, 0) << label;
-    PushClick(x + kValueColumn, y, SDL_BUTTON_LEFT);
+    PushClick(x + kValueColumn, y, TXT_MOUSE_CODE_LEFT);
     RunPass();
     WarpToCell(79, 24);
     RunPass();
@@ -37,9 +37,9 @@ class LevelWarpTest : public GameStartTest {
   // Opens the dropdown beside `label` and moves its choice by `steps` (down when positive).
   static void MoveChoice(const std::string& label, int steps) {
     ClickValueOf(label);
-    for (int i = 0; i < steps; ++i) Key(SDLK_DOWN);
-    for (int i = 0; i > steps; --i) Key(SDLK_UP);
-    Key(SDLK_RETURN);
+    for (int i = 0; i < steps; ++i) Key(KEY_DOWNARROW);
+    for (int i = 0; i > steps; --i) Key(KEY_UPARROW);
+    Key(KEY_ENTER);
   }
 };
 
@@ -136,7 +136,7 @@ TEST_F(LevelWarpTest, TheGridHoldsTheLevelsOfTheIWAD) {
     want.push_back("ESC=Close ENTER=Select");
     EXPECT_EQ(WindowRows(), want);
 
-    Key(SDLK_ESCAPE);  // closing the grid changes nothing
+    Key(KEY_ESCAPE);  // closing the grid changes nothing
     EXPECT_EQ(TXT_GetActiveWindow(), dialog);
     EXPECT_EQ(ValueOf("Level warp"), before);
     TXT_CloseWindow(dialog);
@@ -157,8 +157,8 @@ TEST_F(LevelWarpTest, AChoiceIsStoredShownAndClosesTheGrid) {
 
   // The grid opens on the current level: one step right is eight maps on.
   ClickValueOf("Level warp");
-  Key(SDLK_RIGHT);
-  Key(SDLK_RETURN);
+  Key(KEY_RIGHTARROW);
+  Key(KEY_ENTER);
   EXPECT_EQ(warpmap, 25);
   EXPECT_EQ(ValueOf("Level warp"), "MAP25");
   EXPECT_EQ(TXT_GetActiveWindow(), dialog);
@@ -177,8 +177,8 @@ TEST_F(LevelWarpTest, AnEpisodeChoiceStoresEpisodeAndMap) {
 
   // One row down is the next map of the same episode.
   ClickValueOf("Level warp");
-  Key(SDLK_DOWN);
-  Key(SDLK_RETURN);
+  Key(KEY_DOWNARROW);
+  Key(KEY_ENTER);
   EXPECT_EQ(warpepisode, 3);
   EXPECT_EQ(warpmap, 8);
   EXPECT_EQ(ValueOf("Level warp"), "E3M8");
@@ -190,7 +190,7 @@ TEST_F(LevelWarpTest, TheWarpStateOutlivesTheDialog) {
   RunPass();
   ClickValueOf("Level warp");
   ClickText(" E2M4 ");
-  Key(SDLK_ESCAPE);  // closes the dialog
+  Key(KEY_ESCAPE);  // closes the dialog
   EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
   EXPECT_EQ(warpbutton, nullptr);
   EXPECT_EQ(skillbutton, nullptr);

@@ -1,4 +1,4 @@
-// The main menu on the headless screen: its window, the quit dialog and the hidden key sequence.
+// The main menu on the scripted screen: its window, the quit dialog and the hidden key sequence.
 
 #include "mainmenu.h"
 
@@ -29,15 +29,15 @@ class MainMenuTest : public WidgetTest {
   }
 
   // Types the keys and runs one pass after each, as the main loop would.
-  void Type(std::initializer_list<std::pair<SDLKey, Uint16>> keys) {
-    for (const auto& [sym, unicode] : keys) {
-      PushKey(sym, unicode);
+  void Type(std::initializer_list<int> keys) {
+    for (int key : keys) {
+      PushKey(key);
       RunPass();
     }
   }
   void TypeSequence() {
-    Type({{SDLK_F2, 0}, {SDLK_F2, 0}, {SDLK_F3, 0}, {SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0},
-          {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_z, 'z'}, {SDLK_x, 'x'}, {SDLK_TAB, '\t'}});
+    Type({KEY_F2, KEY_F2, KEY_F3, KEY_F3, KEY_HOME, KEY_END,
+          KEY_HOME, KEY_END, 'z', 'x', KEY_TAB});
   }
 
   // Whether some row of the screen holds `text`.
@@ -104,7 +104,7 @@ TEST_F(MainMenuTest, TheSequenceCanBeTypedAgainAfterTheFaceIsClosed) {
   TypeSequence();
   txt_window_t* first_face = TXT_GetActiveWindow();
   ASSERT_NE(first_face, menu_);
-  Type({{SDLK_ESCAPE, 27}});
+  Type({KEY_ESCAPE});
   ASSERT_EQ(TXT_GetActiveWindow(), menu_);
   key_up = KEY_UPARROW;
   TypeSequence();
@@ -114,9 +114,9 @@ TEST_F(MainMenuTest, TheSequenceCanBeTypedAgainAfterTheFaceIsClosed) {
 
 TEST_F(MainMenuTest, AWrongKeyResetsTheSequenceAndIsNotAFreshStart) {
   // F2 three times: the third breaks the sequence and does not count as its first key.
-  Type({{SDLK_F2, 0}, {SDLK_F2, 0}, {SDLK_F2, 0}});
-  Type({{SDLK_F3, 0}, {SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_HOME, 0}, {SDLK_END, 0},
-        {SDLK_z, 'z'}, {SDLK_x, 'x'}, {SDLK_TAB, '\t'}});
+  Type({KEY_F2, KEY_F2, KEY_F2});
+  Type({KEY_F3, KEY_F3, KEY_HOME, KEY_END, KEY_HOME, KEY_END,
+        'z', 'x', KEY_TAB});
   EXPECT_EQ(key_up, KEY_UPARROW);
   EXPECT_EQ(TXT_GetActiveWindow(), menu_);
 
@@ -128,34 +128,34 @@ TEST_F(MainMenuTest, AWrongKeyResetsTheSequenceAndIsNotAFreshStart) {
 TEST_F(MainMenuTest, KeysTypedInAnotherDialogDoNotCount) {
   // The first three keys reach the menu; the quit dialog is then opened with a click on its
   // action, which is no key and leaves the sequence where it is.
-  Type({{SDLK_F2, 0}, {SDLK_F2, 0}, {SDLK_F3, 0}});
+  Type({KEY_F2, KEY_F2, KEY_F3});
   const auto [quit_x, quit_y] = FindText("ESC=Quit");
   ASSERT_GE(quit_x, 0);
-  PushClick(quit_x, quit_y, SDL_BUTTON_LEFT);
+  PushClick(quit_x, quit_y, TXT_MOUSE_CODE_LEFT);
   RunPass();
   txt_window_t* dialog = TXT_GetActiveWindow();
   ASSERT_NE(dialog, menu_);
   ASSERT_TRUE(ScreenShows("Save settings?"));
 
   // The rest of the sequence, typed in the quit dialog, neither completes nor breaks it.
-  Type({{SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_z, 'z'},
-        {SDLK_x, 'x'}, {SDLK_TAB, '\t'}});
+  Type({KEY_F3, KEY_HOME, KEY_END, KEY_HOME, KEY_END, 'z',
+        'x', KEY_TAB});
   EXPECT_EQ(key_up, KEY_UPARROW);
   EXPECT_EQ(TXT_GetActiveWindow(), dialog);
   EXPECT_EQ(cheat_sequence_index, 3u);
 
   // Back in the menu (the dialog's ESC stays with the dialog), the sequence goes on from its
   // fourth key.
-  Type({{SDLK_ESCAPE, 27}});
+  Type({KEY_ESCAPE});
   ASSERT_EQ(TXT_GetActiveWindow(), menu_);
-  Type({{SDLK_F3, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_HOME, 0}, {SDLK_END, 0}, {SDLK_z, 'z'},
-        {SDLK_x, 'x'}, {SDLK_TAB, '\t'}});
+  Type({KEY_F3, KEY_HOME, KEY_END, KEY_HOME, KEY_END, 'z',
+        'x', KEY_TAB});
   EXPECT_EQ(key_up, 'w');
   EXPECT_NE(TXT_GetActiveWindow(), menu_);
 }
 
 TEST_F(MainMenuTest, EscapeOpensTheQuitDialogAndEscapeThereReturns) {
-  Type({{SDLK_ESCAPE, 27}});
+  Type({KEY_ESCAPE});
   txt_window_t* dialog = TXT_GetActiveWindow();
   ASSERT_NE(dialog, menu_);
   EXPECT_TRUE(ScreenShows("Exiting setup."));
@@ -166,7 +166,7 @@ TEST_F(MainMenuTest, EscapeOpensTheQuitDialogAndEscapeThereReturns) {
   EXPECT_FALSE(ScreenShows("ESC=Close"));
   // The dialog is at least 24 columns wide inside its frame.
   EXPECT_GE(dialog->window_w, 24u + 2u);
-  Type({{SDLK_ESCAPE, 27}});
+  Type({KEY_ESCAPE});
   EXPECT_EQ(TXT_GetActiveWindow(), menu_);
 }
 

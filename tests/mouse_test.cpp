@@ -1,4 +1,4 @@
-// The mouse dialog on the headless screen: its options, motion controls and button bindings as
+// The mouse dialog on the scripted screen: its options, motion controls and button bindings as
 // drawn, the limits of the spin controls, and the one conflict group of nine buttons across the
 // main dialog and "Additional mouse buttons", exercised by binding buttons through the prompts.
 
@@ -39,15 +39,15 @@ class MouseTest : public BindingTest {
   }
 
   // Binds the mouse input right of `label` as a user does: a click on it (with Shift held if
-  // asked), then a press of `sdl_button` on the desktop.
-  void Bind(const std::string& label, const int* variable, Uint8 sdl_button, bool shift = false) {
+  // asked), then a press of mouse code `button` on the desktop.
+  void Bind(const std::string& label, const int* variable, int button, bool shift = false) {
     const auto binding = BindingOf(label, Shown(*variable));
     ASSERT_TRUE(binding.has_value()) << label;
     if (shift) PressShift();
     Click(*binding);
     if (shift) ReleaseShift();
     ASSERT_TRUE(Shows("Press the new mouse button...")) << label;
-    Click({2, 23}, sdl_button);
+    Click({2, 23}, button);
     RunPass();
     ASSERT_FALSE(Shows("Press the new mouse button...")) << label;
   }
@@ -148,23 +148,23 @@ TEST_F(MouseTest, TheSpinControlsKeepTheirLimitsOnEachEdit) {
   struct Case {
     const char* name;
     int downs;  // Down presses from the first check box to the control
-    SDLKey step;
+    int step;
     int* int_variable;
     float* float_variable;
     float start;
     float want;
   };
   const Case cases[] = {
-      {"speed stops at 1", 4, SDLK_LEFT, &mouseSensitivity, nullptr, 1, 1},
-      {"speed stops at 256", 4, SDLK_RIGHT, &mouseSensitivity, nullptr, 256, 256},
-      {"a speed from the file comes back in range", 4, SDLK_RIGHT, &mouseSensitivity, nullptr,
+      {"speed stops at 1", 4, KEY_LEFTARROW, &mouseSensitivity, nullptr, 1, 1},
+      {"speed stops at 256", 4, KEY_RIGHTARROW, &mouseSensitivity, nullptr, 256, 256},
+      {"a speed from the file comes back in range", 4, KEY_RIGHTARROW, &mouseSensitivity, nullptr,
        1000, 256},
-      {"acceleration stops at 1.0", 5, SDLK_LEFT, nullptr, &mouse_acceleration, 1.0f, 1.0f},
-      {"acceleration stops at 5.0", 5, SDLK_RIGHT, nullptr, &mouse_acceleration, 5.0f, 5.0f},
-      {"acceleration steps by a tenth", 5, SDLK_RIGHT, nullptr, &mouse_acceleration, 2.0f, 2.1f},
-      {"threshold stops at 0", 6, SDLK_LEFT, &mouse_threshold, nullptr, 0, 0},
-      {"threshold stops at 32", 6, SDLK_RIGHT, &mouse_threshold, nullptr, 32, 32},
-      {"a threshold from the file comes back in range", 6, SDLK_LEFT, &mouse_threshold, nullptr,
+      {"acceleration stops at 1.0", 5, KEY_LEFTARROW, nullptr, &mouse_acceleration, 1.0f, 1.0f},
+      {"acceleration stops at 5.0", 5, KEY_RIGHTARROW, nullptr, &mouse_acceleration, 5.0f, 5.0f},
+      {"acceleration steps by a tenth", 5, KEY_RIGHTARROW, nullptr, &mouse_acceleration, 2.0f, 2.1f},
+      {"threshold stops at 0", 6, KEY_LEFTARROW, &mouse_threshold, nullptr, 0, 0},
+      {"threshold stops at 32", 6, KEY_RIGHTARROW, &mouse_threshold, nullptr, 32, 32},
+      {"a threshold from the file comes back in range", 6, KEY_LEFTARROW, &mouse_threshold, nullptr,
        -5, 0},
   };
   for (const Case& c : cases) {
@@ -172,7 +172,7 @@ TEST_F(MouseTest, TheSpinControlsKeepTheirLimitsOnEachEdit) {
     if (c.int_variable) *c.int_variable = static_cast<int>(c.start);
     if (c.float_variable) *c.float_variable = c.start;
     OpenMouse();
-    for (int i = 0; i < c.downs; ++i) Press(SDLK_DOWN);
+    for (int i = 0; i < c.downs; ++i) Press(KEY_DOWNARROW);
     Press(c.step);
     if (c.int_variable) {
       EXPECT_EQ(*c.int_variable, static_cast<int>(c.want));
@@ -199,21 +199,21 @@ TEST_F(MouseTest, NineButtonsFormOneGroupAcrossBothDialogs) {
     Where where;
     const char* label;
     int* variable;
-    Uint8 sdl_button;
+    int button;
     bool shift;
     std::map<std::string, int> changes;
   };
   const Case cases[] = {
       {"fire takes move forward's right button", kMain, "Fire weapon", &mousebfire,
-       SDL_BUTTON_RIGHT, false, {{"mouseb_fire", 1}, {"mouseb_forward", -1}}},
-      {"with shift held both keep it", kMain, "Fire weapon", &mousebfire, SDL_BUTTON_RIGHT, true,
-       {{"mouseb_fire", 1}}},
-      {"use takes strafe's middle button", kMore, "Use", &mousebuse, SDL_BUTTON_MIDDLE, false,
+       TXT_MOUSE_CODE_RIGHT, false, {{"mouseb_fire", 1}, {"mouseb_forward", -1}}},
+      {"with shift held both keep it", kMain, "Fire weapon", &mousebfire, TXT_MOUSE_CODE_RIGHT,
+       true, {{"mouseb_fire", 1}}},
+      {"use takes strafe's middle button", kMore, "Use", &mousebuse, TXT_MOUSE_CODE_MIDDLE, false,
        {{"mouseb_use", 2}, {"mouseb_strafe", -1}}},
       {"strafe right takes fire's left button", kMore, "Strafe right", &mousebstraferight,
-       SDL_BUTTON_LEFT, false, {{"mouseb_straferight", 0}, {"mouseb_fire", -1}}},
+       TXT_MOUSE_CODE_LEFT, false, {{"mouseb_straferight", 0}, {"mouseb_fire", -1}}},
       {"a free button clears nothing", kMore, "Next weapon", &mousebnextweapon,
-       SDL_BUTTON_WHEELDOWN, false, {{"mouseb_nextweapon", 4}}},
+       TXT_MOUSE_CODE_WHEEL_DOWN, false, {{"mouseb_nextweapon", 4}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,7 +221,7 @@ TEST_F(MouseTest, NineButtonsFormOneGroupAcrossBothDialogs) {
     OpenMouse();
     if (c.where == kMore) OpenMoreButtons();
     const auto before = IntSettings();
-    Bind(c.label, c.variable, c.sdl_button, c.shift);
+    Bind(c.label, c.variable, c.button, c.shift);
     EXPECT_EQ(Changes(before), c.changes);
     while (TXT_GetActiveWindow() != nullptr) TXT_CloseWindow(TXT_GetActiveWindow());
   }
@@ -254,7 +254,7 @@ TEST_F(MouseTest, TheGroupHoldsAllNineButtons) {
     OpenMouse();
     if (c.more) OpenMoreButtons();
     const auto before = IntSettings();
-    Bind(c.label, all.at(c.name), SDL_BUTTON_WHEELDOWN);
+    Bind(c.label, all.at(c.name), TXT_MOUSE_CODE_WHEEL_DOWN);
     std::map<std::string, int> cleared;
     for (const auto& [name, variable] : all) {
       if (name != c.name) cleared[name] = -1;
@@ -268,15 +268,15 @@ TEST_F(MouseTest, TheGroupHoldsAllNineButtons) {
 TEST_F(MouseTest, BothDialogsShowWhatTheOtherCleared) {
   OpenMouse();
   OpenMoreButtons();
-  Bind("Use", &mousebuse, SDL_BUTTON_MIDDLE);
+  Bind("Use", &mousebuse, TXT_MOUSE_CODE_MIDDLE);
   EXPECT_TRUE(BindingOf("Use", "MID").has_value());
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   ASSERT_EQ(TXT_GetActiveWindow(), mouse_);
   RunPass();
   EXPECT_TRUE(BindingOf("Strafe on", "(none)").has_value());
 
   // The reverse: bound in the main dialog, cleared in the additional one.
-  Bind("Move forward", &mousebforward, SDL_BUTTON_MIDDLE);
+  Bind("Move forward", &mousebforward, TXT_MOUSE_CODE_MIDDLE);
   EXPECT_EQ(mousebuse, -1);
   OpenMoreButtons();
   EXPECT_TRUE(BindingOf("Use", "(none)").has_value());

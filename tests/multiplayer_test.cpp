@@ -1,4 +1,4 @@
-// The join dialog and the multiplayer configuration dialog on the headless screen.
+// The join dialog and the multiplayer configuration dialog on the scripted screen.
 
 #include "multiplayer.h"
 
@@ -36,9 +36,9 @@ TEST_F(JoinGameTest, TheDialogShowsItsOptionsAndOpensOnTheAddress) {
   EXPECT_EQ(WindowRows(), want);
 
   // Enter starts editing the selected widget: the address box.
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   TypeText("10.0.0.2");
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   EXPECT_EQ(connect_address, std::optional<std::string>("10.0.0.2"));
   EXPECT_TRUE(ScreenShows("(\x07) Connect to address: 10.0.0.2"));
 }
@@ -47,9 +47,9 @@ TEST_F(JoinGameTest, TheAddressBoxTakesThirtyCharacters) {
   InstallIWADs({"brask.wad"});
   JoinMultiGame();
   RunPass();
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   TypeText("host-" + std::string(30, 'a'));
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   EXPECT_EQ(connect_address, "host-" + std::string(25, 'a'));
 }
 
@@ -62,10 +62,10 @@ TEST_F(JoinGameTest, FinishingAnAddressChoosesConnectingToIt) {
   EXPECT_TRUE(ScreenShows("(\x07) Auto-join LAN game"));
 
   const auto [x, y] = Find("Connect to address:");
-  PushClick(x + 20, y, SDL_BUTTON_LEFT);  // the address box
+  PushClick(x + 20, y, TXT_MOUSE_CODE_LEFT);  // the address box
   RunPass();
   TypeText("server.example:2342");
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   EXPECT_EQ(jointype, JOIN_ADDRESS);
   EXPECT_EQ(JoinLines(), "-connect server.example:2342\n-iwad brask.wad\n");
 }
@@ -113,13 +113,13 @@ TEST_F(JoinGameTest, ConnectWithoutAnAddressSaysSoAndStartsNothing) {
     txt_window_t* dialog = TXT_GetActiveWindow();
     fs::remove(dir_ / "responses");
 
-    Key(SDLK_F10);
+    Key(KEY_F10);
     EXPECT_NE(TXT_GetActiveWindow(), dialog);
     EXPECT_TRUE(ScreenShows("Please type the address of the server"));
     EXPECT_FALSE(fs::exists(dir_ / "responses"));
     EXPECT_FALSE(fs::exists(dir_ / "default.cfg"));
 
-    Key(SDLK_RETURN);  // the message goes, the dialog stays
+    Key(KEY_ENTER);  // the message goes, the dialog stays
     EXPECT_EQ(TXT_GetActiveWindow(), dialog);
     TXT_CloseWindow(dialog);
   }
@@ -129,11 +129,11 @@ TEST_F(JoinGameTest, TheChoicesLastForTheRun) {
   InstallIWADs({"brask.wad"});
   JoinMultiGame();
   RunPass();
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   TypeText("10.0.0.9");
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   ClickText("Auto-join LAN game");
-  Key(SDLK_ESCAPE);
+  Key(KEY_ESCAPE);
   ASSERT_EQ(TXT_GetActiveWindow(), nullptr);
 
   JoinMultiGame();
@@ -179,19 +179,19 @@ TEST_F(MultiplayerConfigTest, EditsReachTheSettingsWithinTheirLimits) {
   RunPass();
 
   const auto [name_x, name_y] = Find("Player name:");
-  PushClick(name_x + 15, name_y, SDL_BUTTON_LEFT);
+  PushClick(name_x + 15, name_y, TXT_MOUSE_CODE_LEFT);
   RunPass();
   TypeText(std::string(30, 'n'));
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   EXPECT_EQ(net_player_name, std::string(25, 'n'));
 
   // #10 edits chatmacro0.
   const auto [macro_x, macro_y] = Find("#10 ");
-  PushClick(macro_x + 6, macro_y, SDL_BUTTON_LEFT);
+  PushClick(macro_x + 6, macro_y, TXT_MOUSE_CODE_LEFT);
   RunPass();
-  for (int i = 0; i < 30; ++i) Key(SDLK_BACKSPACE);
+  for (int i = 0; i < 30; ++i) Key(KEY_BACKSPACE);
   TypeText("Over here! " + std::string(40, 'm'));
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   EXPECT_EQ(chat_macros[0], "Over here! " + std::string(29, 'm'));
   EXPECT_EQ(chat_macros[9], std::optional<std::string>("No"));
 

@@ -1,5 +1,5 @@
 // The sound and compatibility dialogs: the translation between stored devices and the modes
-// shown, and the dialogs driven with clicks and keys on the headless screen.
+// shown, and the dialogs driven with clicks and keys on the scripted screen.
 
 #include "sound.h"
 
@@ -48,11 +48,11 @@ class SoundDialogTest : public DeviceDialogTest {
   // Opens the list beside `label` with a click and chooses entry `target` with the arrow keys.
   static void Choose(const std::string& label, int from, int target) {
     const auto [x, y] = ControlOf(label);
-    PushClick(x, y, SDL_BUTTON_LEFT);
+    PushClick(x, y, TXT_MOUSE_CODE_LEFT);
     RunPass();
-    for (int i = from; i < target; ++i) Press(SDLK_DOWN);
-    for (int i = from; i > target; --i) Press(SDLK_UP);
-    Press(SDLK_RETURN, 13);
+    for (int i = from; i < target; ++i) Press(KEY_DOWNARROW);
+    for (int i = from; i > target; --i) Press(KEY_UPARROW);
+    Press(KEY_ENTER);
   }
 };
 
@@ -72,7 +72,7 @@ TEST_F(SoundDialogTest, OpeningShowsTheModesAndWritesNoDevice) {
     EXPECT_TRUE(ScreenShows("Sound configuration"));
     EXPECT_EQ(Shown("Sound effects"), c.sfx_shown);
     EXPECT_EQ(Shown("Music playback"), c.music_shown);
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
     EXPECT_EQ(snd_sfxdevice, c.sfx);
     EXPECT_EQ(snd_musicdevice, c.music);
@@ -110,7 +110,7 @@ TEST_F(SoundDialogTest, EveryChoiceRewritesBothDevices) {
     EXPECT_EQ(snd_sfxdevice, c.want_sfx);
     EXPECT_EQ(snd_musicdevice, c.want_music);
     EXPECT_EQ(Shown(c.list), c.shown);
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
   }
 }
 
@@ -128,10 +128,10 @@ TEST_F(SoundDialogTest, SpinControlsKeepToTheirRanges) {
     *c.variable = c.min;
     RunPass();
     const auto [x, y] = ControlOf(c.label);
-    PushClick(x, y, SDL_BUTTON_LEFT);  // the left arrow; the control takes the selection
+    PushClick(x, y, TXT_MOUSE_CODE_LEFT);  // the left arrow; the control takes the selection
     RunPass();
     EXPECT_EQ(*c.variable, c.min);
-    for (int i = c.min; i <= c.max; ++i) Press(SDLK_RIGHT);
+    for (int i = c.min; i <= c.max; ++i) Press(KEY_RIGHTARROW);
     EXPECT_EQ(*c.variable, c.max);
     EXPECT_NE(Text(x, y, 14).find(std::to_string(c.max)), std::string::npos);
   }

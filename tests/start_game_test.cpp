@@ -154,46 +154,46 @@ TEST_F(StartGameTest, ChoicesMadeInTheDialogReachTheLines) {
   ClickText("Register with master server");
   // The time limit's box is just left of "minutes".
   const auto [minutes_x, minutes_y] = Find("minutes");
-  PushClick(minutes_x - 3, minutes_y, SDL_BUTTON_LEFT);
+  PushClick(minutes_x - 3, minutes_y, TXT_MOUSE_CODE_LEFT);
   RunPass();
   TypeText("15");
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
 
   // Two WAD files, the second with a space; a box of the window holds at most 60 characters.
-  Key(SDLK_w, 'w');
+  Key('w');
   ASSERT_NE(TXT_GetActiveWindow(), dialog);
   EXPECT_EQ(WindowRows().front(), "Add WADs");
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   TypeText("first.wad");
-  Key(SDLK_RETURN);
-  Key(SDLK_DOWN);
-  Key(SDLK_DOWN);
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
+  Key(KEY_DOWNARROW);
+  Key(KEY_DOWNARROW);
+  Key(KEY_ENTER);
   TypeText("my maps.wad");
-  Key(SDLK_RETURN);
-  Key(SDLK_DOWN);
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
+  Key(KEY_DOWNARROW);
+  Key(KEY_ENTER);
   TypeText(std::string(65, 'x'));
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   EXPECT_EQ(wads[3], std::string(60, 'x'));
-  Key(SDLK_BACKSPACE);  // not editing: nothing happens
+  Key(KEY_BACKSPACE);  // not editing: nothing happens
   wads[3].reset();
-  Key(SDLK_ESCAPE);
+  Key(KEY_ESCAPE);
   ASSERT_EQ(TXT_GetActiveWindow(), dialog);
 
   // Extra parameters: a line with several options and a percent sign; boxes of 70.
   ClickText("Add extra parameters...");
   EXPECT_EQ(WindowRows().front(), "Extra command line parameters");
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   TypeText("-nosound -deh 100%.deh");
-  Key(SDLK_RETURN);
-  Key(SDLK_DOWN);
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
+  Key(KEY_DOWNARROW);
+  Key(KEY_ENTER);
   TypeText(std::string(75, 'y'));
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   EXPECT_EQ(extra_params[1], std::string(70, 'y'));
   extra_params[1].reset();
-  Key(SDLK_ESCAPE);
+  Key(KEY_ESCAPE);
   ASSERT_EQ(TXT_GetActiveWindow(), dialog);
 
   EXPECT_EQ(StartLines(1),
@@ -219,10 +219,10 @@ TEST_F(StartGameTest, TheTimeLimitAndPortBoxesTakeTwoAndFiveDigits) {
     SCOPED_TRACE(c.label);
     const auto [x, y] = Find(c.label);
     ASSERT_GE(x, 0);
-    PushClick(x + c.column, y, SDL_BUTTON_LEFT);  // starts editing an empty buffer
+    PushClick(x + c.column, y, TXT_MOUSE_CODE_LEFT);  // starts editing an empty buffer
     RunPass();
     TypeText("1234567");
-    Key(SDLK_RETURN);
+    Key(KEY_ENTER);
     EXPECT_EQ(*c.variable, c.want);
   }
 }
@@ -233,19 +233,19 @@ TEST_F(StartGameTest, ChoicesLastForTheRunButAreNotSaved) {
   RunPass();
   ClickText("Fast monsters");
   ClickText("Respawning monsters");
-  Key(SDLK_w, 'w');
-  Key(SDLK_RETURN);
+  Key('w');
+  Key(KEY_ENTER);
   TypeText("kept.wad");
-  Key(SDLK_RETURN);
-  Key(SDLK_ESCAPE);
-  Key(SDLK_ESCAPE);  // closes the dialog
+  Key(KEY_ENTER);
+  Key(KEY_ESCAPE);
+  Key(KEY_ESCAPE);  // closes the dialog
   ASSERT_EQ(TXT_GetActiveWindow(), nullptr);
 
   StartMultiGame();
   RunPass();
   EXPECT_TRUE(ScreenShows("(\x07) Fast monsters"));
   EXPECT_TRUE(ScreenShows("(\x07) Respawning monsters"));
-  Key(SDLK_w, 'w');
+  Key('w');
   EXPECT_TRUE(ScreenShows("kept.wad"));
 
   // The configuration files hold none of it.

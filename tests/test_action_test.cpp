@@ -47,7 +47,7 @@ TEST_F(TestActionTest, HandsTheUnsavedSettingsToTheEngineAndCleansUp) {
   RunPass();
   key_fire = 'a';  // edited, not saved
 
-  PushKey(SDLK_t, 't');
+  PushKey('t');
   RunPass();
 
   const std::string log = ReadFileBytes(dir_ / "log");
@@ -68,7 +68,7 @@ TEST_F(TestActionTest, HandsTheUnsavedSettingsToTheEngineAndCleansUp) {
 
   // A second run uses the same names and removes them again.
   key_fire = 'b';
-  PushKey(SDLK_t, 't');
+  PushKey('t');
   RunPass();
   EXPECT_NE(ReadFileBytes(dir_ / "log").find("key_fire                      48\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(main_tmp));

@@ -1,4 +1,4 @@
-// Check boxes on the headless screen: the toggle and its signal, the inverted look, the mouse,
+// Check boxes on the scripted screen: the toggle and its signal, the inverted look, the mouse,
 // and what is drawn in each state.
 #include <gtest/gtest.h>
 
@@ -16,17 +16,16 @@ TEST_F(CheckBox, SpaceAndEnterToggleBetweenZeroAndOneAndEmitChanged) {
     const char* name;
     bool inverted;
     int start;
-    SDLKey key;
-    Uint16 unicode;
+    int key;
     int mark_before;
     int want;
     int mark_after;
   };
   static constexpr Case kCases[] = {
-      {"any non-zero value counts as set", false, 5, SDLK_SPACE, ' ', kBullet, 0, ' '},
-      {"a clear box is set", false, 0, SDLK_RETURN, 0, ' ', 1, kBullet},
-      {"inverted shows a clear variable checked", true, 0, SDLK_RETURN, 0, kBullet, 1, ' '},
-      {"inverted toggles the same variable", true, 3, SDLK_SPACE, ' ', ' ', 0, kBullet},
+      {"any non-zero value counts as set", false, 5, ' ', kBullet, 0, ' '},
+      {"a clear box is set", false, 0, KEY_ENTER, ' ', 1, kBullet},
+      {"inverted shows a clear variable checked", true, 0, KEY_ENTER, kBullet, 1, ' '},
+      {"inverted toggles the same variable", true, 3, ' ', ' ', 0, kBullet},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -40,13 +39,13 @@ TEST_F(CheckBox, SpaceAndEnterToggleBetweenZeroAndOneAndEmitChanged) {
     const int y = box->widget.y;
     EXPECT_EQ(Text(x, y, 9), std::string("( ) Sound").replace(1, 1, 1, char(c.mark_before)));
 
-    Key(c.key, c.unicode);
+    Key(c.key);
     EXPECT_EQ(var, c.want);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(Char(x + 1, y), c.mark_after);
     EXPECT_TRUE(TXT_GetActiveWindow() == window) << "the window must stay open";
 
-    Key(c.key, c.unicode);
+    Key(c.key);
     EXPECT_EQ(var, c.want == 0 ? 1 : 0);
     EXPECT_EQ(changed, 2);
     TXT_CloseWindow(window);
@@ -63,7 +62,7 @@ TEST_F(CheckBox, ArrowsAndOtherKeysAreLeftToTheTable) {
   EXPECT_EQ(Attr(first->widget.x + 4, first->widget.y) >> 4, TXT_COLOR_GREY);
 
   Type("x");
-  Key(SDLK_DOWN);
+  Key(KEY_DOWNARROW);
   EXPECT_EQ(var, 0);
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(Attr(first->widget.x + 4, first->widget.y) >> 4, TXT_COLOR_BLUE);
@@ -78,10 +77,10 @@ TEST_F(CheckBox, OnlyALeftClickAnywhereOnItToggles) {
     int want;
   };
   static constexpr Case kCases[] = {
-      {"left on the label", 1, 6, 1},
-      {"left on the mark", 1, 1, 1},
-      {"right", 3, 6, 0},
-      {"middle", 2, 6, 0},
+      {"left on the label", kLeft, 6, 1},
+      {"left on the mark", kLeft, 1, 1},
+      {"right", kRight, 6, 0},
+      {"middle", kMiddle, 6, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -132,7 +131,7 @@ TEST_F(CheckBox, OnlyTheLabelShowsSelectionAndHover) {
   check({"plain", plain, TXT_COLOR_BLUE});
   EXPECT_EQ(Text(plain->widget.x, plain->widget.y, 12), "( ) Plain   ");
 
-  MoveMouseToPixel((plain->widget.x + 6) * 8, plain->widget.y * 16);
+  WarpToCell(plain->widget.x + 6, plain->widget.y);
   RunPasses();
   check({"hovered", plain, TXT_COLOR_CYAN});
   check({"selected under no mouse", selected, TXT_COLOR_GREY});

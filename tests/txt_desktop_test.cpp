@@ -88,7 +88,7 @@ TEST_F(DesktopTest, OnlyTheTopWindowShowsItsSelectionAndGetsInput) {
   TXT_SetWindowPosition(upper, TXT_HORIZ_RIGHT, TXT_VERT_BOTTOM, 78, 22);
   TXT_DrawDesktop();
 
-  PushKey(SDLK_RETURN, 13);
+  PushKey(KEY_ENTER);
   RunPass();
   EXPECT_EQ(upper_presses, 1);
   EXPECT_EQ(lower_presses, 0);
@@ -96,8 +96,8 @@ TEST_F(DesktopTest, OnlyTheTopWindowShowsItsSelectionAndGetsInput) {
   EXPECT_EQ(Attr(lower_button->widget.x, lower_button->widget.y), 0x1F);
 
   // Escape closes the top window; the one below takes the input and shows its selection.
-  PushKey(SDLK_ESCAPE, 27);
-  PushKey(SDLK_RETURN, 13);
+  PushKey(KEY_ESCAPE);
+  PushKey(KEY_ENTER);
   RunPass();
   EXPECT_EQ(TXT_GetActiveWindow(), lower);
   EXPECT_EQ(lower_presses, 1);
@@ -115,7 +115,7 @@ TEST_F(DesktopTest, AFullStackRefusesAWindowWhichStaysOffTheDesktop) {
   EXPECT_EQ(TXT_GetActiveWindow(), windows.back());
 
   TXT_DrawDesktop();
-  PushKey(SDLK_RETURN, 13);
+  PushKey(KEY_ENTER);
   RunPass();
   EXPECT_EQ(presses, 0);
   EXPECT_EQ(Row(0).find("Extra"), std::string::npos);
@@ -160,9 +160,9 @@ class DispatchTest : public WidgetTest {
 };
 
 TEST_F(DispatchTest, ABurstOfKeysIsHandledInOnePass) {
-  PushKey(SDLK_DOWN);
-  PushKey(SDLK_DOWN);
-  PushKey(SDLK_DOWN);
+  PushKey(KEY_DOWNARROW);
+  PushKey(KEY_DOWNARROW);
+  PushKey(KEY_DOWNARROW);
   TXT_DispatchEvents();
   EXPECT_EQ(SelectedIndex(), 3);
 }
@@ -170,9 +170,9 @@ TEST_F(DispatchTest, ABurstOfKeysIsHandledInOnePass) {
 TEST_F(DispatchTest, AMouseMoveIntoAnotherCellEndsTheBurst) {
   WarpToCell(5, 5);  // the fixture put the pointer elsewhere: this move changes the cell
   TXT_DispatchEvents();
-  PushKey(SDLK_DOWN);
+  PushKey(KEY_DOWNARROW);
   WarpToCell(6, 5);
-  PushKey(SDLK_DOWN);
+  PushKey(KEY_DOWNARROW);
   TXT_DispatchEvents();
   EXPECT_EQ(SelectedIndex(), 1);
   TXT_DispatchEvents();
@@ -181,12 +181,11 @@ TEST_F(DispatchTest, AMouseMoveIntoAnotherCellEndsTheBurst) {
 
 TEST_F(DispatchTest, InputWithNoWindowOpenIsDropped) {
   TXT_CloseWindow(window_);
-  PushKey(SDLK_RETURN, 13);
-  PushKey(SDLK_ESCAPE, 27);
+  PushKey(KEY_ENTER);
+  PushKey(KEY_ESCAPE);
   TXT_DispatchEvents();
   EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
-  SDL_Event event;
-  EXPECT_EQ(SDL_PollEvent(&event), 0);
+  EXPECT_EQ(Pending(), 0);
 }
 
 class MainLoopTest : public WidgetTest {};
@@ -198,7 +197,7 @@ TEST_F(MainLoopTest, ClosingTheLastWindowEndsTheLoopRightAfterItsRedraw) {
   TXT_AddWidget(window, TXT_NewLabel("Press Escape"));
   WarpToCell(1, 1);
   TXT_DispatchEvents();
-  PushKey(SDLK_ESCAPE, 27);
+  PushKey(KEY_ESCAPE);
   TXT_GUIMainLoop();
   EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
   EXPECT_EQ(Row(12), std::string(80, '\xB1'));  // redrawn without the window
@@ -214,7 +213,7 @@ TEST_F(MainLoopTest, ExitMainLoopEndsItWithWindowsOpen) {
   TXT_DrawDesktop();
   WarpToCell(1, 1);
   TXT_DispatchEvents();
-  PushKey(SDLK_RETURN, 13);
+  PushKey(KEY_ENTER);
   TXT_GUIMainLoop();
   EXPECT_EQ(TXT_GetActiveWindow(), window);
 }

@@ -1,4 +1,4 @@
-// Dropdown lists on the headless screen: what the list shows, where its selector opens, the
+// Dropdown lists on the scripted screen: what the list shows, where its selector opens, the
 // three ways of closing it, and that every opening is released again.
 #include <gtest/gtest.h>
 
@@ -161,7 +161,7 @@ TEST_F(DropdownList, ChoosingStoresTheIndexEmitsAndCloses) {
     OpenSelector();
     Keys(c.keys);
     if (c.click_item >= 0) {
-      Click(list_x_ + 1, list_y_ - c.start + c.click_item, 1);
+      Click(list_x_ + 1, list_y_ - c.start + c.click_item, TXT_MOUSE_CODE_LEFT);
       ParkMouse();
     }
     EXPECT_EQ(var_, c.want);
@@ -194,13 +194,13 @@ TEST_F(DropdownList, APressOutsideTheSelectorClosesIt) {
     bool closes;
   };
   static constexpr Case kCases[] = {
-      {"left frame column", -2, 2, 1, true},
-      {"blank column inside the left frame", -1, 2, 1, true},
-      {"blank column right of the body", 100, 2, 1, false},
-      {"frame's top row", 3, 0, 1, false},
-      {"frame's bottom row", 3, 100, 1, false},
-      {"far away, right button", -30, 8, 3, true},
-      {"wheel outside", -2, 2, 5, true},
+      {"left frame column", -2, 2, kLeft, true},
+      {"blank column inside the left frame", -1, 2, kLeft, true},
+      {"blank column right of the body", 100, 2, kLeft, false},
+      {"frame's top row", 3, 0, kLeft, false},
+      {"frame's bottom row", 3, 100, kLeft, false},
+      {"far away, right button", -30, 8, kRight, true},
+      {"wheel outside", -2, 2, kWheelDown, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -229,13 +229,13 @@ TEST_F(DropdownList, OpeningAndCancellingAThousandTimes) {
   OpenDialog(3);
   Keys("\x04");
   for (int i = 0; i < 1000; ++i) {
-    PushKeyPress(SDLK_RETURN, '\r');
+    QueueKey(KEY_ENTER);
     if (i % 2 == 0) {
-      PushKeyPress(SDLK_ESCAPE, 27);
+      QueueKey(KEY_ESCAPE);
       RunPasses();
     } else {
       RunPasses();
-      Click(0, 24, 1);
+      Click(0, 24, TXT_MOUSE_CODE_LEFT);
     }
     ASSERT_EQ(TXT_GetActiveWindow(), dialog_) << "round " << i;
   }

@@ -5,23 +5,23 @@
 #include <cstring>
 #include <string>
 
-#include "support/headless_screen.h"
+#include "support/scripted_screen.h"
 #include "txt_gui.h"
 #include "txt_io.h"
 
 namespace {
 
-using txt_test::HeadlessScreen;
+using txt_test::ScriptedScreen;
 
 constexpr int kFrame = 0x1B;     // bright cyan on blue
 constexpr int kTitle = 0x71;     // blue on grey
 constexpr int kScroll = 0x70;    // black on grey
 constexpr int kShadow = 0x08;    // dark grey on black
 
-class Drawing : public HeadlessScreen {
+class Drawing : public ScriptedScreen {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
+    ScriptedScreen::SetUp();
     FillScreen('.', 0x07);
   }
 };

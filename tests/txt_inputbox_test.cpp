@@ -1,4 +1,4 @@
-// Input boxes on the headless screen: editing, commit and discard of both variants, the
+// Input boxes on the scripted screen: editing, commit and discard of both variants, the
 // string variable's unset and empty states, the keys consumed while editing, the mouse, and
 // what is drawn idle and while editing.
 #include <gtest/gtest.h>
@@ -91,9 +91,9 @@ TEST_F(InputBox, CharactersAboveAsciiAreIgnored) {
   txt_inputbox_t* box = TXT_NewInputBox(&var, 8);
   OpenWindow(box);
   Keys("\ra");
-  PushKeyPress(SDLK_WORLD_73, 0xE9);   // é
-  PushKeyPress(SDLK_UNKNOWN, 0x263A);  // a character outside code page 437's ASCII half
-  PushKeyPress(SDLK_WORLD_0, 127);
+  QueueKey(0xE9);    // é
+  QueueKey(0x263A);  // a character outside code page 437's ASCII half
+  QueueKey(127);
   RunPasses();
   Keys("b\r");
   EXPECT_EQ(var, "ab");
@@ -180,7 +180,7 @@ TEST_F(InputBox, DrawsIdleHoveredAndEditingStates) {
     EXPECT_EQ(Attr(fx + i, fy), white_on_grey) << "selected idle, column " << i;
     EXPECT_EQ(Attr(sx + i, sy), white_on_blue) << "plain idle, column " << i;
   }
-  MoveMouseToPixel(sx * 8 + 3, sy * 16 + 3);
+  WarpToCell(sx, sy);
   RunPasses();
   EXPECT_EQ(Attr(sx, sy), Attribute(TXT_COLOR_BRIGHT_WHITE, TXT_COLOR_CYAN));
   ParkMouse();
@@ -197,7 +197,7 @@ TEST_F(InputBox, DrawsIdleHoveredAndEditingStates) {
 
   // A click selects the other box while the first goes on editing: the first then shows its
   // unfinished text on the ordinary background, without a cursor.
-  Click(sx + 4, sy, 3);
+  Click(sx + 4, sy, TXT_MOUSE_CODE_RIGHT);
   ParkMouse();
   EXPECT_EQ(Text(fx, fy, 6), "abx   ");
   EXPECT_EQ(Attr(fx, fy), white_on_blue);
@@ -219,9 +219,9 @@ TEST_F(InputBox, MouseStartsEditingWithTheLeftButtonOnly) {
     bool editing;
   };
   static constexpr Case kCases[] = {
-      {"left", 31, 1, true},
-      {"right", 31, 3, false},
-      {"middle", 31, 2, false},
+      {"left", 31, kLeft, true},
+      {"right", 31, kRight, false},
+      {"middle", 31, kMiddle, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -241,12 +241,12 @@ TEST_F(InputBox, MouseStartsEditingWithTheLeftButtonOnly) {
       EXPECT_EQ(Text(int_box->widget.x, int_box->widget.y, 5), "_    ");
       Keys("5");
       // A second click on an editing box changes nothing.
-      Click(int_box->widget.x + 1, int_box->widget.y, 1);
+      Click(int_box->widget.x + 1, int_box->widget.y, TXT_MOUSE_CODE_LEFT);
       ParkMouse();
       EXPECT_EQ(Text(int_box->widget.x, int_box->widget.y, 5), "5_   ");
       Keys("\r");
       EXPECT_EQ(number, 5);
-      Click(text_box->widget.x, text_box->widget.y, 1);
+      Click(text_box->widget.x, text_box->widget.y, TXT_MOUSE_CODE_LEFT);
       ParkMouse();
       Keys("!\r");
       EXPECT_EQ(text, "hi!");

@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "support/headless_screen.h"
+#include "support/scripted_screen.h"
 #include "txt_io.h"
 
 namespace {
 
-using txt_test::HeadlessScreen;
+using txt_test::ScriptedScreen;
 
-class CursorOutput : public HeadlessScreen {
+class CursorOutput : public ScriptedScreen {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
+    ScriptedScreen::SetUp();
     TXT_FGColor(TXT_COLOR_GREY);
     TXT_BGColor(TXT_COLOR_BLACK, 0);
     TXT_GotoXY(0, 0);

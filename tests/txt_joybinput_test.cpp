@@ -1,4 +1,4 @@
-// The joystick input on the headless screen with a simulated joystick: what it shows, the
+// The joystick input on the scripted screen with a simulated joystick: what it shows, the
 // prompt that reads joystick button events before the text screen, the error window when the
 // configured joystick cannot be opened, and the joystick released however the prompt closes.
 
@@ -91,7 +91,7 @@ TEST_F(JoystickInputTest, APressOnTheConfiguredJoystickBinds) {
   EXPECT_TRUE(sim_->events_enabled());
 
   // Keys other than Escape and releases of buttons leave the prompt open.
-  Press(SDLK_a, 'a');
+  Press('a');
   SimulatedJoysticks::PushButtonUp(1, 2);
   RunPass();
   ASSERT_TRUE(PromptOpen());
@@ -111,7 +111,7 @@ TEST_F(JoystickInputTest, EscapeAndAbortCancelAndReleaseTheJoystick) {
     SCOPED_TRACE(click ? "a click on abort" : "escape");
     button_ = 3;
     TXT_SelectWidget(dialog_, input_);
-    Press(SDLK_RETURN);
+    Press(KEY_ENTER);
     ASSERT_TRUE(PromptOpen());
     if (click) {
       RunPass();
@@ -119,7 +119,7 @@ TEST_F(JoystickInputTest, EscapeAndAbortCancelAndReleaseTheJoystick) {
       ASSERT_TRUE(abort.has_value());
       Click(*abort);
     } else {
-      Press(SDLK_ESCAPE, 27);
+      Press(KEY_ESCAPE);
     }
     EXPECT_FALSE(PromptOpen());
     EXPECT_EQ(button_, 3);
@@ -156,7 +156,7 @@ TEST_F(JoystickInputTest, AJoystickThatCannotBeOpenedShowsTheErrorWindow) {
     joystick_index = c.index;
     button_ = 5;
     TXT_SelectWidget(dialog_, input_);
-    Press(SDLK_RETURN);
+    Press(KEY_ENTER);
     ASSERT_TRUE(PromptOpen());
     RunPass();
     const auto message = Find("Please configure a joystick first!");
@@ -168,7 +168,7 @@ TEST_F(JoystickInputTest, AJoystickThatCannotBeOpenedShowsTheErrorWindow) {
     SimulatedJoysticks::PushButtonDown(0, 1);
     RunPass();
     EXPECT_EQ(button_, 5);
-    Press(SDLK_ESCAPE, 27);
+    Press(KEY_ESCAPE);
     EXPECT_FALSE(PromptOpen());
     EXPECT_EQ(button_, 5);
   }
@@ -179,7 +179,7 @@ TEST_F(JoystickInputTest, ASubsystemThatWillNotStartIgnoresThePress) {
   sim_->SetStartFails(true);
   joystick_index = 0;
   TXT_SelectWidget(dialog_, input_);
-  Press(SDLK_RETURN);
+  Press(KEY_ENTER);
   EXPECT_FALSE(PromptOpen());
   EXPECT_EQ(sim_->opened(0), 0);
 }

@@ -1,4 +1,4 @@
-// The key input on the headless screen: what it shows, its prompt, the keys it takes and
+// The key input on the scripted screen: what it shows, its prompt, the keys it takes and
 // refuses, the Shift rule for "set", and the key mapping and input grab that every way of
 // closing the prompt gives back.
 
@@ -27,7 +27,7 @@ class KeyInputTest : public BindingTest {
 
   void OpenPromptWithEnter() {
     TXT_SelectWidget(dialog_, input_);
-    Press(SDLK_RETURN);
+    Press(KEY_ENTER);
   }
 
   bool PromptOpen() const { return TXT_GetActiveWindow() != dialog_; }
@@ -97,8 +97,8 @@ TEST_F(KeyInputTest, TheFocusIsOnTheSelectedBindingAndOnThePrompt) {
 TEST_F(KeyInputTest, EnterAndALeftClickOpenThePromptOtherInputsDoNot) {
   OpenDialog();
   TXT_SelectWidget(dialog_, input_);
-  Press(SDLK_SPACE, ' ');
-  Click(InputCell(), SDL_BUTTON_RIGHT);
+  Press(' ');
+  Click(InputCell(), TXT_MOUSE_CODE_RIGHT);
   EXPECT_FALSE(PromptOpen());
 
   Click(InputCell());
@@ -117,18 +117,18 @@ TEST_F(KeyInputTest, EnterAndALeftClickOpenThePromptOtherInputsDoNot) {
 TEST_F(KeyInputTest, StoresTheKeyAsDeliveredAndEscapeNever) {
   struct Case {
     const char* name;
-    SDLKey sym;
-    Uint16 unicode;
+    int typed;  // the code with key mapping on
+    int key;    // and off
     int stored;
   };
   static constexpr Case kCases[] = {
-      {"enter binds", SDLK_RETURN, '\r', KEY_ENTER},
-      {"tab binds", SDLK_TAB, '\t', KEY_TAB},
-      {"space binds", SDLK_SPACE, ' ', ' '},
-      {"a shifted letter binds unshifted", SDLK_a, 'A', 'a'},
-      {"a digit key binds its symbol", SDLK_1, '!', '1'},
-      {"shift itself binds", SDLK_RSHIFT, 0, KEY_RSHIFT},
-      {"an arrow binds", SDLK_UP, 0, KEY_UPARROW},
+      {"enter binds", KEY_ENTER, KEY_ENTER, KEY_ENTER},
+      {"tab binds", KEY_TAB, KEY_TAB, KEY_TAB},
+      {"space binds", ' ', ' ', ' '},
+      {"a shifted letter binds unshifted", 'A', 'a', 'a'},
+      {"a digit key binds its symbol", '!', '1', '1'},
+      {"shift itself binds", KEY_RSHIFT, KEY_RSHIFT, KEY_RSHIFT},
+      {"an arrow binds", KEY_UPARROW, KEY_UPARROW, KEY_UPARROW},
   };
   OpenDialog();
   for (const Case& c : kCases) {
@@ -137,20 +137,19 @@ TEST_F(KeyInputTest, StoresTheKeyAsDeliveredAndEscapeNever) {
     set_count_ = 0;
     OpenPromptWithEnter();
     ASSERT_TRUE(PromptOpen());
-    Press(c.sym, c.unicode);
+    Press(c.typed, c.key);
     EXPECT_EQ(key_, c.stored);
     EXPECT_EQ(set_count_, 1);
     EXPECT_FALSE(PromptOpen());
-    if (c.sym == SDLK_RSHIFT) {
-      PushKeyUp(SDLK_RSHIFT);
-      RunPass();
+    if (c.key == KEY_RSHIFT) {
+      ReleaseShift();
     }
   }
 
   key_ = 'z';
   set_count_ = 0;
   OpenPromptWithEnter();
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   EXPECT_FALSE(PromptOpen());
   EXPECT_EQ(key_, 'z');
   EXPECT_EQ(set_count_, 0);
@@ -161,10 +160,10 @@ TEST_F(KeyInputTest, ShiftHeldAsThePromptOpensBindsWithoutSet) {
   TXT_SelectWidget(dialog_, input_);
 
   PressShift();
-  Press(SDLK_RETURN);
+  Press(KEY_ENTER);
   ReleaseShift();  // what counts is the moment the prompt opened
   ASSERT_TRUE(PromptOpen());
-  Press(SDLK_b, 'b');
+  Press('b');
   EXPECT_EQ(key_, 'b');
   EXPECT_EQ(set_count_, 0);
 
@@ -172,12 +171,12 @@ TEST_F(KeyInputTest, ShiftHeldAsThePromptOpensBindsWithoutSet) {
   PressShift();
   Click(InputCell());
   ReleaseShift();
-  Press(SDLK_c, 'c');
+  Press('c');
   EXPECT_EQ(key_, 'c');
   EXPECT_EQ(set_count_, 0);
 
   OpenPromptWithEnter();
-  Press(SDLK_d, 'd');
+  Press('d');
   EXPECT_EQ(key_, 'd');
   EXPECT_EQ(set_count_, 1);
 }
@@ -204,11 +203,11 @@ TEST_F(KeyInputTest, KeyMappingAndGrabAreRestoredHoweverThePromptCloses) {
     EXPECT_TRUE(InputGrabbed());
     switch (c.how) {
       case Close::kTakeKey:
-        Press(SDLK_x, 'x');
+        Press('x');
         EXPECT_EQ(key_, 'x');
         break;
       case Close::kEscape:
-        Press(SDLK_ESCAPE, 27);
+        Press(KEY_ESCAPE);
         EXPECT_EQ(key_, 'z');
         break;
       case Close::kClickAbort: {

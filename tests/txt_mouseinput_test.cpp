@@ -1,4 +1,4 @@
-// The mouse input on the headless screen: what it shows, and a prompt that takes every press,
+// The mouse input on the scripted screen: what it shows, and a prompt that takes every press,
 // the one on its own "Abort" included, and can be cancelled only with Escape.
 
 #include "txt_mouseinput.h"
@@ -57,18 +57,18 @@ TEST_F(MouseInputTest, ShowsTheButtonOnEightCells) {
 TEST_F(MouseInputTest, ThePromptStoresWhicheverButtonIsPressedWherever) {
   struct Case {
     const char* name;
-    Uint8 sdl_button;
+    int button;
     bool on_abort;
     int stored;
   };
   static constexpr Case kCases[] = {
-      {"right click", SDL_BUTTON_RIGHT, false, 1},
-      {"middle click", SDL_BUTTON_MIDDLE, false, 2},
-      {"wheel up", SDL_BUTTON_WHEELUP, false, 3},
-      {"wheel down", SDL_BUTTON_WHEELDOWN, false, 4},
-      {"a further button", 8, false, 7},
-      {"left click on the prompt's abort", SDL_BUTTON_LEFT, true, 0},
-      {"right click on the prompt's abort", SDL_BUTTON_RIGHT, true, 1},
+      {"right click", TXT_MOUSE_CODE_RIGHT, false, 1},
+      {"middle click", TXT_MOUSE_CODE_MIDDLE, false, 2},
+      {"wheel up", TXT_MOUSE_CODE_WHEEL_UP, false, 3},
+      {"wheel down", TXT_MOUSE_CODE_WHEEL_DOWN, false, 4},
+      {"a further button", TXT_MOUSE_CODE_BASE + 7, false, 7},
+      {"left click on the prompt's abort", TXT_MOUSE_CODE_LEFT, true, 0},
+      {"right click on the prompt's abort", TXT_MOUSE_CODE_RIGHT, true, 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -84,7 +84,7 @@ TEST_F(MouseInputTest, ThePromptStoresWhicheverButtonIsPressedWherever) {
       ASSERT_TRUE(abort.has_value());
       where = *abort;
     }
-    Click(where, c.sdl_button);
+    Click(where, c.button);
     EXPECT_EQ(button_, c.stored);
     EXPECT_EQ(set_count_, 1);
     EXPECT_FALSE(PromptOpen());
@@ -94,12 +94,12 @@ TEST_F(MouseInputTest, ThePromptStoresWhicheverButtonIsPressedWherever) {
 TEST_F(MouseInputTest, OnlyEscapeCancelsAndKeysDoNotBind) {
   button_ = 2;
   TXT_SelectWidget(dialog_, input_);
-  Press(SDLK_RETURN);
+  Press(KEY_ENTER);
   ASSERT_TRUE(PromptOpen());
-  Press(SDLK_a, 'a');
-  Press(SDLK_RETURN, '\r');
+  Press('a');
+  Press(KEY_ENTER);
   EXPECT_TRUE(PromptOpen());
-  Press(SDLK_ESCAPE, 27);
+  Press(KEY_ESCAPE);
   EXPECT_FALSE(PromptOpen());
   EXPECT_EQ(button_, 2);
   EXPECT_EQ(set_count_, 0);
@@ -110,7 +110,7 @@ TEST_F(MouseInputTest, ShiftHeldAsThePromptOpensBindsWithoutSet) {
   Click(InputCell());
   ReleaseShift();
   ASSERT_TRUE(PromptOpen());
-  Click({2, 22}, SDL_BUTTON_RIGHT);
+  Click({2, 22}, TXT_MOUSE_CODE_RIGHT);
   EXPECT_EQ(button_, 1);
   EXPECT_EQ(set_count_, 0);
   EXPECT_FALSE(InputGrabbed());  // the mouse prompt grabs nothing

@@ -1,4 +1,4 @@
-// Radio buttons on the headless screen: a group sharing one variable, the "selected" signal,
+// Radio buttons on the scripted screen: a group sharing one variable, the "selected" signal,
 // the mouse and the label setter.
 #include <gtest/gtest.h>
 
@@ -44,9 +44,9 @@ TEST_F(RadioButton, GroupMarksTheButtonHoldingTheValue) {
   EXPECT_EQ(Marks(), ".*.");
   EXPECT_EQ(Text(buttons_[1]->widget.x, buttons_[1]->widget.y, 10), "(\x07) Medium");
 
-  Key(SDLK_DOWN);
-  Key(SDLK_DOWN);
-  Key(SDLK_SPACE, ' ');
+  Key(KEY_DOWNARROW);
+  Key(KEY_DOWNARROW);
+  Key(' ');
   EXPECT_EQ(var_, 2);
   EXPECT_EQ(selected_, (std::array<int, 3>{0, 0, 1}));
   EXPECT_EQ(Marks(), "..*");
@@ -62,7 +62,7 @@ TEST_F(RadioButton, GroupMarksTheButtonHoldingTheValue) {
 TEST_F(RadioButton, AValueNoButtonHasMarksNone) {
   OpenGroup(7);
   EXPECT_EQ(Marks(), "...");
-  Key(SDLK_RETURN);
+  Key(KEY_ENTER);
   EXPECT_EQ(var_, 0);
   EXPECT_EQ(selected_, (std::array<int, 3>{1, 0, 0}));
   EXPECT_EQ(Marks(), "*..");
@@ -76,9 +76,9 @@ TEST_F(RadioButton, OnlyALeftClickChooses) {
     std::array<int, 3> signals;
   };
   const Case kCases[] = {
-      {"left on the label", 1, 2, {0, 0, 1}},
-      {"right", 3, 0, {0, 0, 0}},
-      {"middle", 2, 0, {0, 0, 0}},
+      {"left on the label", kLeft, 2, {0, 0, 1}},
+      {"right", kRight, 0, {0, 0, 0}},
+      {"middle", kMiddle, 0, {0, 0, 0}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-// Scroll panes on the headless screen: a long table of buttons in a 12-row pane scrolled by
+// Scroll panes on the scripted screen: a long table of buttons in a 12-row pane scrolled by
 // the keyboard selection, paging, the wheel and the bar; a wide child with both bars; a child
 // that fits.
 #include <gtest/gtest.h>
@@ -124,7 +124,7 @@ TEST_F(ScrollPane, PageKeysMoveTheSelectionByAViewLessOneRow) {
   };
   for (const Step& s : kSteps) {
     SCOPED_TRACE(std::string(s.key) + " to " + s.selected);
-    PushKeyPress(std::string(s.key) == "page down" ? SDLK_PAGEDOWN : SDLK_PAGEUP);
+    QueueKey(std::string(s.key) == "page down" ? KEY_PGDN : KEY_PGUP);
     RunPasses();
     EXPECT_EQ(Line(0), s.top);
     EXPECT_EQ(SelectedLine(), s.selected);
@@ -143,11 +143,11 @@ TEST_F(ScrollPane, ThePaneScrollsItselfWhenTheTableCannotMove) {
   EXPECT_EQ(Line(0), "Row 34");
   EXPECT_EQ(SelectedLine(), "Row 44");
 
-  PushKeyPress(SDLK_PAGEDOWN);
+  QueueKey(KEY_PGDN);
   RunPasses();
   EXPECT_EQ(Line(0), "Row 46");
 
-  PushKeyPress(SDLK_PAGEDOWN);
+  QueueKey(KEY_PGDN);
   RunPasses();
   EXPECT_EQ(Line(0), "Row 50") << "stopped at the largest offset";
   EXPECT_EQ(Line(11), "Row 61");
@@ -158,15 +158,15 @@ TEST_F(ScrollPane, WheelScrollsThreeRowsAndIsCorrectedAtLayout) {
   OpenLongPane();
   struct Step {
     const char* name;
-    int button;  // 4 up, 5 down
+    int button;  // the wheel: up or down
     int times;
     const char* top;
   };
   static constexpr Step kSteps[] = {
-      {"down twice", 5, 2, "Row 06"},
-      {"up past the top", 4, 5, "Row 00"},
-      {"down past the bottom", 5, 20, "Row 50"},
-      {"up once from the corrected bottom", 4, 1, "Row 47"},
+      {"down twice", kWheelDown, 2, "Row 06"},
+      {"up past the top", kWheelUp, 5, "Row 00"},
+      {"down past the bottom", kWheelDown, 20, "Row 50"},
+      {"up once from the corrected bottom", kWheelUp, 1, "Row 47"},
   };
   for (const Step& s : kSteps) {
     SCOPED_TRACE(s.name);
@@ -211,20 +211,20 @@ TEST_F(ScrollPane, ClicksOnTheVerticalBar) {
   };
   // Track clicks: (range * (line - 1) + bar_max / 2) / bar_max, with range 50 and bar_max 9.
   static constexpr Case kCases[] = {
-      {"down arrow", 0, kView - 1, 1, 1},
-      {"up arrow", 6, 0, 1, 5},
-      {"up arrow at the top, corrected", 0, 0, 1, 0},
-      {"track top", 30, 1, 1, 0},
-      {"track bottom", 0, kView - 2, 1, kLargestOffset},
-      {"track middle", 0, 5, 1, 22},
-      {"track second cell, rounded to the nearest", 0, 2, 1, 6},
-      {"right button on the track", 0, 5, 3, 22},
+      {"down arrow", 0, kView - 1, kLeft, 1},
+      {"up arrow", 6, 0, kLeft, 5},
+      {"up arrow at the top, corrected", 0, 0, kLeft, 0},
+      {"track top", 30, 1, kLeft, 0},
+      {"track bottom", 0, kView - 2, kLeft, kLargestOffset},
+      {"track middle", 0, 5, kLeft, 22},
+      {"track second cell, rounded to the nearest", 0, 2, kLeft, 6},
+      {"right button on the track", 0, 5, kRight, 22},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     OpenLongPane();
     for (int i = 0; i < c.start / 3; ++i) {
-      Click(pane_->widget.x, pane_->widget.y, 5);
+      Click(pane_->widget.x, pane_->widget.y, TXT_MOUSE_CODE_WHEEL_DOWN);
     }
     ASSERT_EQ(Line(0), RowName(c.start));
     Click(pane_->widget.x + pane_->w, pane_->widget.y + c.line, c.button);
@@ -240,10 +240,10 @@ TEST_F(ScrollPane, PressesInTheViewReachTheChild) {
   int pressed = 0;
   TXT_SignalConnect(rows_[20], "pressed", CountCall, &pressed);
   for (int i = 0; i < 6; ++i) {
-    Click(pane_->widget.x, pane_->widget.y, 5);  // to offset 18: Row 20 on line 2
+    Click(pane_->widget.x, pane_->widget.y, kWheelDown);  // to offset 18: Row 20 on line 2
   }
   ASSERT_EQ(Line(2), "Row 20");
-  Click(pane_->widget.x + 2, pane_->widget.y + 2, 1);
+  Click(pane_->widget.x + 2, pane_->widget.y + 2, TXT_MOUSE_CODE_LEFT);
   ParkMouse();
   EXPECT_EQ(pressed, 1);
   EXPECT_EQ(SelectedLine(), "Row 20");
@@ -283,7 +283,7 @@ TEST_F(ScrollPane, WideChildGetsBothBars) {
   struct Step {
     const char* name;
     const char* keys;
-    int dx, dy, button;  // a click on the pane when button is non-zero
+    int dx, dy, button;  // a click on the pane when button is a mouse code, not 0
     int want_x, want_y;
   };
   // Horizontal track clicks: (range * (dx - 1) + bar_max / 2) / bar_max, range 20, bar_max 7.
@@ -292,12 +292,12 @@ TEST_F(ScrollPane, WideChildGetsBothBars) {
       {"left key", "\x01", 0, 0, 0, 1, 0},
       {"left key at the edge is passed on", "\x01\x01", 0, 0, 0, 0, 0},
       {"down key", "\x04", 0, 0, 0, 0, 1},
-      {"right arrow of the bar", "", 9, 5, 1, 1, 1},
-      {"end of the horizontal track", "", 8, 5, 1, 20, 1},
-      {"left arrow of the bar", "", 0, 5, 3, 19, 1},
-      {"the corner cell, corrected at layout", "", 10, 5, 1, 20, 1},
-      {"the wheel scrolls vertically, corrected at layout", "", 3, 2, 5, 20, 3},
-      {"the vertical bar's up arrow", "", 10, 0, 1, 20, 2},
+      {"right arrow of the bar", "", 9, 5, kLeft, 1, 1},
+      {"end of the horizontal track", "", 8, 5, kLeft, 20, 1},
+      {"left arrow of the bar", "", 0, 5, kRight, 19, 1},
+      {"the corner cell, corrected at layout", "", 10, 5, kLeft, 20, 1},
+      {"the wheel scrolls vertically, corrected at layout", "", 3, 2, kWheelDown, 20, 3},
+      {"the vertical bar's up arrow", "", 10, 0, kLeft, 20, 2},
   };
   for (const Step& s : kSteps) {
     SCOPED_TRACE(s.name);

@@ -1,4 +1,4 @@
-// Spin controls on the headless screen: widths, steps and limits, typing a number, the mouse on
+// Spin controls on the scripted screen: widths, steps and limits, typing a number, the mouse on
 // the arrows, and values from a file outside the limits.
 #include <gtest/gtest.h>
 
@@ -217,11 +217,11 @@ TEST_F(SpinControl, AnyMouseButtonOnAnArrowSteps) {
     int want;
   };
   static constexpr Case kCases[] = {
-      {"right button on the left arrow", 0, 3, 9},
-      {"left button on the space by the left arrow", 1, 1, 9},
-      {"wheel on the right arrow", -1, 5, 11},
-      {"middle button on the space by the right arrow", -2, 2, 11},
-      {"left button on the field", 2, 1, 10},
+      {"right button on the left arrow", 0, kRight, 9},
+      {"left button on the space by the left arrow", 1, kLeft, 9},
+      {"wheel on the right arrow", -1, kWheelDown, 11},
+      {"middle button on the space by the right arrow", -2, kMiddle, 11},
+      {"left button on the field", 2, kLeft, 10},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -217,6 +217,7 @@ TEST_F(TableScreenTest, DrawingRepairsTheSelectionFromTheSelectedRowDown) {
   table->widget.y = 5;
   TXT_LayoutWidget(table);
   TXT_DrawWidget(table, 1);
+  TXT_UpdateScreen();
   EXPECT_EQ(table->selected_x, 2);
   EXPECT_EQ(table->selected_y, 3);
   txt_widget_t* chosen = TXT_GetSelectedWidget(table);
@@ -231,8 +232,8 @@ TEST_F(TableScreenTest, AfterClearingNoCellIsDrawnSelectedAndStrutsAndWidthsStay
   TXT_SetColumnWidths(window, 30);
   TXT_AddWidgets(window, Selectable(2), Selectable(2), Selectable(2), Selectable(2));
   TXT_DrawDesktop();
-  PushKey(SDLK_DOWN);
-  PushKey(SDLK_DOWN);
+  PushKey(KEY_DOWNARROW);
+  PushKey(KEY_DOWNARROW);
   TXT_DispatchEvents();
   ASSERT_EQ(window->table.selected_y, 4);
 

@@ -93,7 +93,7 @@ TEST_F(SignalWindowTest, ACallbackMayCloseTheWindowOfTheEmittingButton) {
   TXT_AddWidget(window, button);
   TXT_DrawDesktop();  // the first frame puts the selection on the button
 
-  PushKey(SDLK_RETURN, 13);
+  PushKey(KEY_ENTER);
   TXT_DispatchEvents();
 
   EXPECT_EQ(actions, 1);

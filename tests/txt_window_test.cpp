@@ -104,8 +104,8 @@ TEST_F(WindowTest, WithoutActionsThereIsNoActionAreaAndEnterAndEscapePass) {
     EXPECT_EQ(window->window_h, c.want_h);
     EXPECT_EQ(Char(window->window_x, c.bottom_row), 192);
 
-    PushKey(SDLK_ESCAPE, 27);
-    PushKey(SDLK_RETURN, 13);
+    PushKey(KEY_ESCAPE);
+    PushKey(KEY_ENTER);
     TXT_DispatchEvents();
     EXPECT_EQ(TXT_GetActiveWindow(), window);
     TXT_CloseWindow(window);
@@ -181,7 +181,7 @@ TEST_F(WindowTest, TheKeyListenerSeesKeysFirst) {
     int answer = c.answer;
     txt_window_t* window = TXT_NewWindow(nullptr);
     TXT_SetKeyListener(window, AnswerEscape, &answer);
-    PushKey(SDLK_ESCAPE, 27);
+    PushKey(KEY_ESCAPE);
     TXT_DispatchEvents();
     EXPECT_EQ(TXT_GetActiveWindow() == window, c.still_open);
     if (c.still_open) {
@@ -193,14 +193,14 @@ TEST_F(WindowTest, TheKeyListenerSeesKeysFirst) {
 TEST_F(WindowTest, ActionKeysMatchBothCasesOfALetter) {
   struct Case {
     const char* name;
-    SDLKey sym;
-    Uint16 unicode;
+    int typed;  // the code with key mapping on
+    int key;    // and off
     int want;
   };
   static constexpr Case kCases[] = {
-      {"y", SDLK_y, 'y', 1},
-      {"Y", SDLK_y, 'Y', 1},
-      {"n", SDLK_n, 'n', 0},
+      {"y", 'y', 'y', 1},
+      {"Y", 'Y', 'y', 1},
+      {"n", 'n', 'n', 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -209,7 +209,7 @@ TEST_F(WindowTest, ActionKeysMatchBothCasesOfALetter) {
     txt_window_action_t* yes = TXT_NewWindowAction('y', "Yes");
     TXT_SignalConnect(yes, "pressed", CountCall, &fired);
     TXT_SetWindowAction(window, TXT_HORIZ_CENTER, yes);
-    PushKey(c.sym, c.unicode);
+    PushKey(c.typed, c.key);
     TXT_DispatchEvents();
     EXPECT_EQ(fired, c.want);
     TXT_CloseWindow(window);
@@ -220,16 +220,16 @@ TEST_F(WindowTest, MousePressesReachTheListenerTheBodyOrTheActionUnderThem) {
   struct Case {
     const char* name;
     int x, y;  // on the untitled 27 x 6 window at columns 27-53, rows 9-14
-    Uint8 button;
+    int button;
     int want_action, want_button;
   };
   static constexpr Case kCases[] = {
-      {"left click on an action fires it", 50, 13, SDL_BUTTON_LEFT, 1, 0},
-      {"right click on an action does nothing", 50, 13, SDL_BUTTON_RIGHT, 0, 0},
-      {"left click on a body button presses it", 30, 11, SDL_BUTTON_LEFT, 0, 1},
-      {"click on the frame does nothing", 27, 11, SDL_BUTTON_LEFT, 0, 0},
-      {"click on the separator line does nothing", 40, 12, SDL_BUTTON_LEFT, 0, 0},
-      {"click outside the window does nothing", 10, 3, SDL_BUTTON_LEFT, 0, 0},
+      {"left click on an action fires it", 50, 13, TXT_MOUSE_CODE_LEFT, 1, 0},
+      {"right click on an action does nothing", 50, 13, TXT_MOUSE_CODE_RIGHT, 0, 0},
+      {"left click on a body button presses it", 30, 11, TXT_MOUSE_CODE_LEFT, 0, 1},
+      {"click on the frame does nothing", 27, 11, TXT_MOUSE_CODE_LEFT, 0, 0},
+      {"click on the separator line does nothing", 40, 12, TXT_MOUSE_CODE_LEFT, 0, 0},
+      {"click outside the window does nothing", 10, 3, TXT_MOUSE_CODE_LEFT, 0, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -274,9 +274,9 @@ TEST_F(WindowTest, AMouseListenerThatHandlesAPressKeepsItFromTheBody) {
   txt_window_t* window = TwentyByThree(nullptr);
   TXT_SetMouseListener(window, TakeEveryPress, &listened);
   TXT_DrawDesktop();
-  PushClick(30, 11, SDL_BUTTON_LEFT);
+  PushClick(30, 11, TXT_MOUSE_CODE_LEFT);
   TXT_DispatchEvents();
-  PushClick(30, 13, SDL_BUTTON_LEFT);  // on ESC=Close
+  PushClick(30, 13, TXT_MOUSE_CODE_LEFT);  // on ESC=Close
   TXT_DispatchEvents();
   EXPECT_EQ(listened, 2);
   EXPECT_EQ(button_presses_, 0);
@@ -290,11 +290,11 @@ TEST_F(WindowTest, StockActionsCloseOrSendEnterToTheBody) {
   EXPECT_EQ(Text(28, 14, 11), " ESC=Abort ");
 
   // A click on ENTER=Select activates the selected button.
-  PushClick(45, 14, SDL_BUTTON_LEFT);
+  PushClick(45, 14, TXT_MOUSE_CODE_LEFT);
   TXT_DispatchEvents();
   EXPECT_EQ(button_presses_, 1);
 
-  PushClick(30, 14, SDL_BUTTON_LEFT);
+  PushClick(30, 14, TXT_MOUSE_CODE_LEFT);
   TXT_DispatchEvents();
   EXPECT_EQ(TXT_GetActiveWindow(), nullptr);
 }
@@ -323,7 +323,7 @@ TEST_F(WindowTest, ClosedHandlersRunWhileTheWindowIsWholeAndOnTop) {
   check.button = button_;
   TXT_SignalConnect(window, "closed", CheckOnClose, &check);
   TXT_DrawDesktop();
-  PushKey(SDLK_ESCAPE, 27);
+  PushKey(KEY_ESCAPE);
   TXT_DispatchEvents();
   EXPECT_EQ(check.calls, 1);
   EXPECT_TRUE(check.was_top);
@@ -341,13 +341,13 @@ TEST_F(WindowTest, ArrowsMoveTheSelectionAndEnterPressesTheSelectedButton) {
   RunPass();
   EXPECT_EQ(Attr(a->widget.x, a->widget.y), 0x7F);
 
-  PushKey(SDLK_DOWN);
+  PushKey(KEY_DOWNARROW);
   RunPass();
   EXPECT_EQ(Attr(a->widget.x, a->widget.y), 0x1F);
   EXPECT_EQ(Attr(b->widget.x, b->widget.y), 0x7F);
 
-  PushKey(SDLK_DOWN);  // no wrapping: stays on Second
-  PushKey(SDLK_RETURN, 13);
+  PushKey(KEY_DOWNARROW);  // no wrapping: stays on Second
+  PushKey(KEY_ENTER);
   RunPass();
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);

@@ -1,48 +1,44 @@
-// A fixture for scenario tests of the widgets and the program's dialogs: the headless text
-// screen, plus the desktop emptied after each test and helpers that push input the way the
-// dialogs' tests use it.
+// A fixture for scenario tests of the widgets and the program's dialogs: the text screen on the
+// scripted back end, plus the desktop emptied after each test and helpers that queue input the
+// way the dialogs' tests use it: the toolkit's key codes (KEY_*) and mouse codes on cells. The
+// screen is read as the back end was last handed it to show, so what a test sees is what a
+// user would: a pass that draws without refreshing shows nothing new.
 #pragma once
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "support/headless_screen.h"
+#include <string>
+
+#include "support/scripted_screen.h"
 #include "textscreen.h"
+#include "txt_keys.h"
 
-class WidgetTest : public txt_test::HeadlessScreen {
+class WidgetTest : public txt_test::ScriptedScreen {
  protected:
-  // The dummy driver's screen uses the 8 x 16 font.
-  static constexpr int kCellW = 8;
-  static constexpr int kCellH = 16;
-
   void TearDown() override {
     // Windows a test left open go with it, so the desktop starts empty for the next one.
     while (txt_window_t* window = TXT_GetActiveWindow()) {
       TXT_CloseWindow(window);
     }
-    HeadlessScreen::TearDown();
+    ScriptedScreen::TearDown();
   }
 
-  // A key press without its release: the release gives no input code.
-  static void PushKey(SDLKey sym, Uint16 unicode = 0) { PushKeyDown(sym, unicode); }
+  // What the screen shows: Row answers all 80 character bytes of row y, Text a part of a row.
+  static std::string Row(int y) { return ShownRow(y); }
+  static std::string Text(int x, int y, int w) { return ShownText(x, y, w); }
+  static int Char(int x, int y) { return ShownChar(x, y); }
+  static int Attr(int x, int y) { return ShownAttr(x, y); }
 
-  // Puts the pointer on a cell; SDL queues one motion event for it.
-  static void WarpToCell(int x, int y) { MoveMouseToPixel(x * kCellW + kCellW / 2, y * kCellH + kCellH / 2); }
+  // A key press: its code, or the code it gives with key mapping on (the character typed) and
+  // the one it gives with key mapping off (the key's own symbol).
+  static void PushKey(int code) { QueueKey(code); }
+  static void PushKey(int typed, int key) { QueueKey(typed, key); }
 
-  // A press of an SDL mouse button (1 left, 2 middle, 3 right) on a cell. The motion event of
-  // the warp is dropped, so the press is the next input.
-  static void PushClick(int x, int y, Uint8 button) {
-    WarpToCell(x, y);
-    DiscardEvents();
-    SDL_Event event = {};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = button;
-    event.button.state = SDL_PRESSED;
-    event.button.x = static_cast<Uint16>(x * kCellW + kCellW / 2);
-    event.button.y = static_cast<Uint16>(y * kCellH + kCellH / 2);
-    ASSERT_EQ(SDL_PushEvent(&event), 0);
-  }
+  // Puts the pointer on a cell: a move into another cell gives the redraw code.
+  static void WarpToCell(int x, int y) { QueueMove(x, y); }
+
+  // A press of a mouse button (a TXT_MOUSE_CODE_*) on a cell.
+  static void PushClick(int x, int y, int button) { QueueButton(x, y, button); }
 
   // One pass of the main loop without its wait.
   static void RunPass() {

@@ -3,6 +3,7 @@ the window draws (characters through the code page 437 mapping, colours by their
 under a 16-colour, an 8-colour and a C-locale terminal; a terminal too small shows the size
 message until it is resized; moving the selection costs only the changed cells."""
 import os
+import signal
 import sys
 import tempfile
 import unittest
@@ -56,6 +57,9 @@ class TerminalScreen(unittest.TestCase):
         with Tmux() as tmux, TerminalRun(tmux, ARGS.build_dir, term="screen", lang="C") as run:
             run.pane.start_log(log)
             run.wait_text("Main Menu")
+            # The log may begin after the first frame: a whole repaint, as a resize of the
+            # terminal asks for it, goes into it.
+            run.pane.signal(signal.SIGWINCH)
             run.keys("Down")
             wait_until(lambda: os.path.exists(log) and os.path.getsize(log) > 1000, 10,
                        "the frames in the log")

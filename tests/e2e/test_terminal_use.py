@@ -43,10 +43,11 @@ class TerminalUse(unittest.TestCase):
 
     def quit_saving(self, run):
         run.keys("Escape")
-        run.wait_text("Save settings?")
-        self.confirm_saving(run)
+        self.answer_yes(run)
 
-    def confirm_saving(self, run):
+    def answer_yes(self, run):
+        """Answers the quit dialog's "Save settings?" with its first button, "Yes"."""
+        run.wait_text("Save settings?")
         run.keys("Enter")  # "Yes" is selected first
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.pane.modes(), "001")
@@ -273,9 +274,8 @@ class TerminalUse(unittest.TestCase):
         run = self.run_setup()
         run.wait_text("Main Menu")
         run.pane.signal(signal.SIGTERM)
-        run.wait_text("Save settings?")
-        # The quit dialog is open already: an Escape now would close it again.
-        self.confirm_saving(run)
+        # The dialog is open: an Escape now would close it again.
+        self.answer_yes(run)
 
     def test_without_a_display_the_terminal_is_used_and_said_so(self):
         run = self.run_setup(env={"TEXTSCREEN_BACKEND": None})

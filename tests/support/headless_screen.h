@@ -1,6 +1,8 @@
-// A GoogleTest fixture that opens the real text screen under SDL's dummy video driver, so that
-// tests drive it through pushed SDL events and check what it shows: the cells of the buffer as
-// text and attributes, and the rendered pixels of a cell against the font and the palette.
+// A GoogleTest fixture that opens the real text screen on its SDL back end under SDL's dummy
+// video driver, for the SDL back end's own tests: they drive it through pushed SDL events and
+// check what it shows, the cells of the buffer as text and attributes, and the rendered pixels
+// of a cell against the font and the palette. The toolkit's and the dialogs' tests use the
+// scripted back end instead (scripted_screen.h).
 //
 //   class MyWidget : public txt_test::HeadlessScreen {};
 //   TEST_F(MyWidget, DrawsItsLabel) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "scripted_backend.h"
+
 struct SimulatedJoysticks::Handle {
   int index;
 };
@@ -51,7 +53,8 @@ void PushButton(Uint8 type, int joystick, int button) {
   event.jbutton.which = static_cast<Uint8>(joystick);
   event.jbutton.button = static_cast<Uint8>(button);
   event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  ASSERT_EQ(SDL_PushEvent(&event), 0);
+  txt_test::ScriptedBackend::QueueRawEvent(
+      [event](int (*offer_event)(SDL_Event*)) mutable { return offer_event(&event) != 0; });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A simulated joystick subsystem for tests of the joystick prompt, the joystick dialog and the
 // calibration: it stands in for SDL's through the joystick access table while it lives, holds
 // joysticks with names and axis positions that a test sets, and counts what the program did
-// with them. Button presses are pushed as real SDL events.
+// with them. Button presses are SDL's joystick events, queued on the scripted back end
+// (scripted_backend.h), which hands them to the raw event callback as the SDL back end does.
 //
 //   SimulatedJoysticks sim({{"Pad", {0, 0}}, {"Stick", {0, 0, 0}}});
 //   sim.SetAxis(1, 0, -32768);
@@ -33,7 +34,7 @@ class SimulatedJoysticks {
   void SetAxis(int joystick, int axis, int16_t position);
   void SetStartFails(bool fails) { start_fails_ = fails; }
 
-  // Joystick events as SDL queues them.
+  // Joystick events as SDL delivers them, queued on the scripted back end.
   static void PushButtonDown(int joystick, int button);
   static void PushButtonUp(int joystick, int button);
 

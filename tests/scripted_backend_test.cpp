@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/scripted_screen.h"
+#include "txt_backend.h"
 #include "txt_keys.h"
 
 namespace {
@@ -108,6 +109,15 @@ TEST_F(ScriptedBackendTest, ARawEventReachesTheCallbackInItsTurnAndGivesNoCode) 
   queue_event(SDL_JOYBUTTONDOWN);
   EXPECT_EQ(ReadCodes(), std::vector<int>{});
   EXPECT_EQ(consumed_events, 1);
+}
+
+TEST_F(ScriptedBackendTest, ItLearnsWhereTheFocusIsAndWhenItLeavesTheScreen) {
+  TXT_SetScreenFocus(3, 4, 1);
+  EXPECT_EQ(ScriptedBackend::Focus(), (txt_focus_t{3, 4, true}));
+  TXT_SetScreenFocus(12, 0, 0);
+  EXPECT_EQ(ScriptedBackend::Focus(), (txt_focus_t{12, 0, false}));
+  TXT_SetScreenFocus(TXT_SCREEN_W, 0, 0);
+  EXPECT_EQ(ScriptedBackend::Focus().x, -1);
 }
 
 TEST_F(ScriptedBackendTest, NothingReachesItOnceTheScreenIsClosed) {

@@ -34,6 +34,7 @@ struct State {
   // The cell the toolkit last learned of through a code, as the SDL back end keeps it.
   int seen_x = 0;
   int seen_y = 0;
+  txt_focus_t focus = {-1, -1, false};
 };
 
 State state;
@@ -134,6 +135,10 @@ int Scale() {
   return 1;
 }
 
+void SetFocus(const txt_focus_t& focus) {
+  state.focus = focus;
+}
+
 void Push(Entry e) {
   state.queue.push_back(std::move(e));
 }
@@ -154,6 +159,7 @@ const txt_backend_t ScriptedBackend::kTable = {
     .hand_over = HandOver,
     .take_back = TakeBack,
     .scale = Scale,
+    .set_focus = SetFocus,
 };
 
 void ScriptedBackend::Reset() {
@@ -247,6 +253,10 @@ txt_cell_rect_t ScriptedBackend::LastRefreshArea() {
 
 int ScriptedBackend::Refreshes() {
   return state.refreshes;
+}
+
+txt_focus_t ScriptedBackend::Focus() {
+  return state.focus;
 }
 
 bool ScriptedBackend::Open() {

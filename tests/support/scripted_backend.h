@@ -71,6 +71,8 @@ class ScriptedBackend {
   // The rectangle of the last refresh and the number of refreshes since Reset.
   static txt_cell_rect_t LastRefreshArea();
   static int Refreshes();
+  // Where the toolkit last said the focus is ({-1, -1, false} until it says).
+  static txt_focus_t Focus();
   // Whether init has been answered and shutdown not yet called.
   static bool Open();
 };

@@ -13,6 +13,9 @@ JOBS ?= 2
 
 export JOBS
 
+# The build's own make runs as if started from a shell, without this one's directory messages.
+CMAKE_BUILD = env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS cmake --build $(BUILD_DIR) -j$(JOBS)
+
 .PHONY: all configure build run test bench install uninstall deb clean
 
 all: build
@@ -23,7 +26,7 @@ configure:
 build:
 	@scripts/install-deps test
 	@$(MAKE) --no-print-directory configure CMAKE_FLAGS="-DQUELIX_TESTS=ON $(CMAKE_FLAGS)"
-	@MAKEFLAGS= cmake --build $(BUILD_DIR) -j$(JOBS)
+	@$(CMAKE_BUILD)
 
 run:
 	@scripts/install-deps run
@@ -45,7 +48,7 @@ install:
 	@scripts/install-deps run
 	@$(MAKE) --no-print-directory configure \
 	    CMAKE_FLAGS="$(CMAKE_FLAGS) $(if $(BINDIR),-DCMAKE_INSTALL_BINDIR=$(BINDIR))"
-	@MAKEFLAGS= cmake --build $(BUILD_DIR) -j$(JOBS)
+	@$(CMAKE_BUILD)
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 	@cat $(BUILD_DIR)/install_manifest.txt $(wildcard $(BUILD_DIR)/installed-files.txt) | sort -u \
 	    >$(BUILD_DIR)/installed-files.new && mv $(BUILD_DIR)/installed-files.new $(BUILD_DIR)/installed-files.txt

@@ -322,6 +322,9 @@ class App:
         full_env.pop("TEXTSCREEN_FONT", None)
         full_env.pop("TEXTSCREEN_SCALE", None)
         full_env.update(xserver.env())
+        # SDL 2 draws through Mesa, which would keep a shader cache in the fresh HOME, where the
+        # tests look at everything the program leaves.
+        full_env.setdefault("MESA_SHADER_CACHE_DISABLE", "true")
         if home is not None:
             full_env["HOME"] = home
         full_env.update(env or {})

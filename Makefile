@@ -41,17 +41,18 @@ bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage` stages an installation; without DESTDIR it
-# installs. Every file it installed is added to $(BUILD_DIR)/installed-files.txt, which only this
-# command writes and `make uninstall` reads (CMake's own install_manifest.txt is rewritten by
-# every installation, the package's and the tests' too).
+# installs. Every file it installed (below DESTDIR when given) is added to
+# $(BUILD_DIR)/installed-files.txt, which only this command writes and `make uninstall` reads
+# (CMake's own install_manifest.txt is rewritten by every installation, the package's and the
+# tests' too).
 install:
 	@scripts/install-deps run
 	@$(MAKE) --no-print-directory configure \
 	    CMAKE_FLAGS="$(CMAKE_FLAGS) $(if $(BINDIR),-DCMAKE_INSTALL_BINDIR=$(BINDIR))"
 	@$(CMAKE_BUILD)
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
-	@cat $(BUILD_DIR)/install_manifest.txt $(wildcard $(BUILD_DIR)/installed-files.txt) | sort -u \
-	    >$(BUILD_DIR)/installed-files.new && mv $(BUILD_DIR)/installed-files.new $(BUILD_DIR)/installed-files.txt
+	@sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt | cat - $(wildcard $(BUILD_DIR)/installed-files.txt) \
+	    | sort -u >$(BUILD_DIR)/installed-files.new && mv $(BUILD_DIR)/installed-files.new $(BUILD_DIR)/installed-files.txt
 
 # Removes every file the last `make install` listed, and nothing else.
 uninstall:

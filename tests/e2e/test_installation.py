@@ -214,6 +214,14 @@ class Installation(unittest.TestCase):
             self.assertIn(option, sections["SYNOPSIS"])
             self.assertIn(option, sections["OPTIONS"])
         self.assertIn(f"quelix-setup {ARGS.version}", result.stdout.splitlines()[-1])
+        self.assertIn("SEE ALSO", sections)
+        for option in ("--help", "--version"):
+            self.assertIn(option, sections["SYNOPSIS"])
+            self.assertIn(option, sections["OPTIONS"])
+        # Tab moves nowhere; the exit statuses of an engine that cannot be started are there.
+        self.assertNotIn("Tab", sections["DESCRIPTION"])
+        for status in ("126", "127", "255"):
+            self.assertRegex(sections["EXIT STATUS"], r"(?m)^ {7}%s\b" % status)
         documented = set(re.findall(r"^ {7}([A-Z_]+)(?=[ ,]|$)", sections["ENVIRONMENT"], re.M))
         documented |= set(re.findall(r"^ {7}[A-Z_]+, ([A-Z_]+)(?= |$)", sections["ENVIRONMENT"], re.M))
         wanted = variables_the_program_reads() | {"HOME", "USER", "USERNAME", "SDL_VIDEODRIVER",

@@ -265,6 +265,11 @@ bool OpenRealDisplay() {
     // The engine, started later, must not inherit the choice.
     unsetenv("SDL_VIDEODRIVER");
     std::string reason = opened ? "" : SDL_GetError();
+    if (!opened) {
+      // sdl12-compat keeps part of a start that failed: the next driver would seem to open and
+      // draw nowhere. On the original SDL 1.2 this does nothing.
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     if (opened && !OnRealDisplay()) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       opened = false;

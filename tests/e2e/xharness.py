@@ -250,6 +250,19 @@ class Screenshot:
             for y in range(height):
                 row = struct.unpack_from(f"{fmt}{width}I", data, y * bytes_per_line)
                 self.pixels.append([tuple((p & m) >> s for m, s in shifts) for p in row])
+        self._read_cells(scale)
+
+    @classmethod
+    def from_pixels(cls, pixels, scale=1):
+        """A capture made another way (a Wayland compositor's screenshot): rows of (r, g, b)."""
+        shot = cls.__new__(cls)
+        shot.pixels = pixels
+        shot.width, shot.height = len(pixels[0]), len(pixels)
+        shot._read_cells(scale)
+        return shot
+
+    def _read_cells(self, scale):
+        width, height = self.width, self.height
         self.scale = scale
         self._grid = self.pixels if scale == 1 else [row[::scale] for row in self.pixels[::scale]]
         self.font = font_for_width(width // scale)

@@ -54,13 +54,17 @@ class Wayland(unittest.TestCase):
         return app
 
     def under_x(self, home):
-        """The same session under Xvfb: the main menu's cells, then "Yes" on quitting."""
+        """The same session under Xvfb: the main menu's cells, then "Yes" on quitting. The
+        Wayland display is there too, as under Xwayland: the window opens on X all the same."""
         with xharness.XServer() as x:
-            run = SetupRun(x, ARGS.build_dir, env={"TEXTSCREEN_SCALE": "1", "TMPDIR": self.dir})
+            run = SetupRun(x, ARGS.build_dir, env={"TEXTSCREEN_SCALE": "1", "TMPDIR": self.dir,
+                                                   "WAYLAND_DISPLAY": self.sway.display,
+                                                   "XDG_RUNTIME_DIR": self.sway.runtime})
             run.home = home
             os.makedirs(home, exist_ok=True)
             with run:
                 run.wait_text("Save parameters and launch BRASK")
+                self.assertIsNone(self.sway.window_rect(run.app.proc.pid), "the window opened on Wayland")
                 x.run("xdotool", "mousemove", "1023", "767")  # the pointer hovers over no cell
                 menu = cells(run.app.screenshot())
                 run.key("Escape")

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <iterator>
 
 #include "compatibility.h"
@@ -245,15 +246,23 @@ void LoadDefaultCollection(default_collection_t* collection) {
   if (text) ParseCollection(*collection, *text);
 }
 
+namespace {
+std::vector<std::string> save_failures;
+}  // namespace
+
 bool SaveDefaultCollection(default_collection_t* collection) {
   if (!collection->filename) return false;
   const int error = SaveFile(*collection->filename, FormatCollection(*collection));
   if (error != 0) {
-    std::fprintf(stderr, "Failed to save %s: %s\n", collection->filename->c_str(), std::strerror(error));
+    const std::string line = "Failed to save " + *collection->filename + ": " + std::strerror(error);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    save_failures.push_back(line);
     return false;
   }
   return true;
 }
+
+std::vector<std::string> M_TakeSaveFailures() { return std::exchange(save_failures, {}); }
 
 int32_t M_MakeDirectory(const char* path) { return mkdir(path, 0755) == 0 ? 0 : -1; }
 

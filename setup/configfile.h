@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum default_type_t : int32_t {
   DEFAULT_INT = 0,      // written "%i"
@@ -60,6 +61,9 @@ void M_LoadDefaults();
 // Each save replaces the file as a whole or leaves it exactly as it was: a failure prints one
 // line on standard error naming the file and the reason, and answers false.
 bool M_SaveDefaults();
+// The lines of the saves that failed since the last call ("Failed to save FILE: REASON"), for
+// a window that shows them while the screen is open; the list is emptied.
+std::vector<std::string> M_TakeSaveFailures();
 bool M_SaveMainDefaults(const char* filename);
 bool M_SaveExtraDefaults(const char* filename);
 

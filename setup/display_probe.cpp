@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "txt_sdl.h"
+
 namespace {
 
 // Long enough for a display over a network, short enough not to hang the dialog.
@@ -35,12 +37,12 @@ bool OnRealDisplay() {
 }
 
 // Opens SDL's video as the window would: on the driver the user named, or else on the first
-// real display of those the window tries (platform/sdl_backend.cpp keeps the same list).
+// real display of those the window tries.
 bool OpenVideoAsTheWindowWould() {
   if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0 && OnRealDisplay();
   }
-  for (const char* driver : {"x11", "fbcon"}) {
+  for (const char* driver : TXT_WindowVideoDrivers()) {
     setenv("SDL_VIDEODRIVER", driver, 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0) {
       if (OnRealDisplay()) return true;

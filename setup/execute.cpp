@@ -1,5 +1,6 @@
 #include "execute.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,31 @@ namespace {
 constexpr const char* kResponseFileName = "tessaril.rsp";
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string start_failure;
+int start_failure_error = 0;
+
+void NoteStartFailure(const std::string& path, int error) {
+  start_failure_error = error;
+  start_failure = "Could not start the engine " + path + ": " + std::strerror(error);
+  if (path.find('/') != std::string::npos) {
+    start_failure += " (it is taken from the folder the setup program was started from)";
+  } else {
+    const char* search = std::getenv("PATH");
+    start_failure += std::string(" (looked for in the folders of PATH: ") + (search != nullptr ? search : "") + ")";
+  }
+}
+
+// Reads the error number a child sends when it could not become the engine; 0 when the pipe
+// closed without one (the engine started).
+int ReadStartError(int fd) {
+  int error = 0;
+  ssize_t got;
+  do {
+    got = read(fd, &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
 
 }  // namespace
 
@@ -68,16 +94,43 @@ std::string GetFullExePath(const char* program) {
   return std::string(self, static_cast<std::size_t>(slash - self + 1)) + program;
 }
 
+const std::string& EngineStartFailure() { return start_failure; }
+
+int EngineStartFailureStatus() { return start_failure_error == ENOENT || start_failure_error == ENOTDIR ? 127 : 126; }
+
 int ExecuteCommand(const char* program, const char* argument) {
+  start_failure.clear();
+  start_failure_error = 0;
   std::fflush(nullptr);  // nothing buffered may be written twice by the child
+  // A pipe that closes by itself when the child becomes the engine: a child that cannot sends
+  // its error number through it first.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    NoteStartFailure(GetFullExePath(program), errno);
+    return -1;
+  }
   const pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) {
+    NoteStartFailure(GetFullExePath(program), errno);
+    close(report[0]);
+    close(report[1]);
+    return -1;
+  }
   if (pid == 0) {
+    close(report[0]);
     const std::string path = GetFullExePath(program);
     char* const argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument), nullptr};
     execvp(argv[0], argv);
+    const int error = errno;
+    if (write(report[1], &error, sizeof error) < 0) {
+      // Nothing more can be told; the status still says the engine did not start.
+    }
     _exit(kEngineStartFailed);
   }
+  close(report[1]);
+  const int start_error = ReadStartError(report[0]);
+  close(report[0]);
+  if (start_error != 0) NoteStartFailure(GetFullExePath(program), start_error);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
@@ -97,6 +150,12 @@ int ExecuteBrask(std::unique_ptr<execute_context_t> context) {
   TXT_TakeBackScreen();
   std::remove(context->response_file.c_str());
   return result;
+}
+
+void DiscardExecuteContext(std::unique_ptr<execute_context_t> context) {
+  std::fclose(context->stream);
+  context->stream = nullptr;
+  std::remove(context->response_file.c_str());
 }
 
 int FindInstalledIWADs() {
@@ -128,6 +187,8 @@ void TestCallback(txt_widget_t*, void*) {
   TXT_CloseWindow(window);
   std::remove(main_file.c_str());
   std::remove(extra_file.c_str());
+  // The temporary files' saves are not the user's: a failure there is not reported.
+  M_TakeSaveFailures();
 }
 
 txt_window_action_t* TestConfigAction() {

@@ -36,6 +36,17 @@ int ArgumentNeedsEscape(const char* argument);
 // status, or -1 when it could not be started, exited with 128 or was ended by a signal.
 int ExecuteBrask(std::unique_ptr<execute_context_t> context);
 
+// Closes and removes a response file that is not to be used after all.
+void DiscardExecuteContext(std::unique_ptr<execute_context_t> context);
+
+// Why the last run did not start the engine, as one line for the user (the path tried, the
+// reason and where the engine was looked for); empty when the engine started. An engine that
+// started and then exited with 128 is not a failure to start here.
+const std::string& EngineStartFailure();
+// What the program ends with when a game's engine could not be started: 127 when it was not
+// found, 126 when it was found but could not be run, as a shell answers.
+int EngineStartFailureStatus();
+
 // The engine in the program's own folder when the program was started by a path, else the bare
 // name for a PATH lookup.
 std::string GetFullExePath(const char* program);

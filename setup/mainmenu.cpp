@@ -9,6 +9,7 @@
 #include "execute.h"
 #include "joystick.h"
 #include "keyboard.h"
+#include "launch.h"
 #include "mouse.h"
 #include "multiplayer.h"
 #include "sound.h"
@@ -68,7 +69,14 @@ int MainMenuKeyPress(txt_window_t*, int key, void*) {
 }
 
 void DoQuit(txt_widget_t*, void* save) {
-  if (save != nullptr) M_SaveDefaults();
+  if (save != nullptr) {
+    M_TakeSaveFailures();  // only this save's failures are shown
+    if (!M_SaveDefaults()) {
+      // The quit dialog stays below the message: "No" quits, "Yes" tries again.
+      ShowSaveFailures();
+      return;
+    }
+  }
   TXT_Shutdown();
   std::exit(0);
 }
@@ -89,12 +97,7 @@ void QuitConfirm(txt_widget_t*, void*) {
 
 void LaunchBrask(txt_widget_t*, void*) {
   // The response file comes first: if it cannot be made, the program ends before saving.
-  auto context = NewExecuteContext();
-  M_SaveDefaults();
-  TXT_Shutdown();
-  PassThroughArguments(context.get());
-  ExecuteBrask(std::move(context));
-  std::exit(0);
+  SaveAndLaunch(NewExecuteContext());
 }
 
 void MainMenu() {

@@ -5,6 +5,7 @@
 
 #include "configfile.h"
 #include "execute.h"
+#include "launch.h"
 #include "iwad_select.h"
 #include "start_game.h"
 #include "textscreen.h"
@@ -70,11 +71,7 @@ void DoJoinGame(txt_widget_t*, void*) {
   // The response file comes first: if it cannot be made, the program ends before saving.
   auto context = NewExecuteContext();
   AddJoinGameParameters(context.get());
-  TXT_Shutdown();
-  M_SaveDefaults();
-  PassThroughArguments(context.get());
-  ExecuteBrask(std::move(context));
-  std::exit(0);
+  SaveAndLaunch(std::move(context));
 }
 
 txt_window_action_t* JoinGameAction() {

@@ -4,6 +4,7 @@
 
 #include "configfile.h"
 #include "execute.h"
+#include "launch.h"
 #include "iwad_select.h"
 #include "level_warp.h"
 #include "textscreen.h"
@@ -86,11 +87,7 @@ void StartGame(int multiplayer) {
   // The response file comes first: if it cannot be made, the program ends before saving.
   auto context = NewExecuteContext();
   AddStartGameParameters(context.get(), multiplayer);
-  TXT_Shutdown();
-  M_SaveDefaults();
-  PassThroughArguments(context.get());
-  ExecuteBrask(std::move(context));
-  std::exit(0);
+  SaveAndLaunch(std::move(context));
 }
 
 void StartSinglePlayerGame(txt_widget_t*, void*) { StartGame(0); }

@@ -41,8 +41,9 @@ txt_window_action_t* StartGameAction(int multiplayer);
 void StartSinglePlayerGame(txt_widget_t* widget, void* user_data);
 void StartServerGame(txt_widget_t* widget, void* user_data);
 
-// Writes the response file, saves, runs the engine and ends the program with status 0.
-[[noreturn]] void StartGame(int multiplayer);
+// Writes the response file, saves, runs the engine and ends the program (see SaveAndLaunch);
+// returns only when the save failed, with the failure shown.
+void StartGame(int multiplayer);
 
 // The lines StartGame writes from the choices, before the program's own arguments.
 void AddStartGameParameters(execute_context_t* context, int multiplayer);

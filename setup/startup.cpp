@@ -102,6 +102,9 @@ void InitTextscreen() {
   }
   if (!TXT_Init()) {
     std::fprintf(stderr, "Failed to initialize GUI\n");
+    // Why, as SDL says it (the display that could not be opened, the driver that failed).
+    const char* reason = SDL_GetError();
+    if (reason != nullptr && reason[0] != '\0') std::fprintf(stderr, "%s\n", reason);
     std::exit(-1);
   }
   if (TXT_FellBackToTerminal()) {

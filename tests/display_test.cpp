@@ -4,6 +4,8 @@
 #include "display.h"
 #include "display_probe.h"
 
+#include <SDL.h>
+
 #include <climits>
 #include <map>
 #include <vector>
@@ -434,6 +436,13 @@ TEST_F(DisplayDialogTest, TheDepthSectionListsEveryDepthAndChoosingOneStoresIt) 
 TEST_F(DisplayDialogTest, AnUnknownDepthBecomesTheDisplaysDepth) {
   screen_bpp = 15;
   Open();
+  const SDL_version* library = SDL_Linked_Version();
+  if (library->patch >= 50) {
+    // sdl12-compat's dummy display has the desktop's 32-bit format, whatever the window's.
+    EXPECT_EQ(screen_bpp, 32);
+    EXPECT_TRUE(Marked("32-bit"));
+    return;
+  }
   // The 8-bit window SDL's video has open is the display's format under the dummy driver.
   EXPECT_EQ(screen_bpp, 8);
   EXPECT_TRUE(Marked("8-bit"));

@@ -1,6 +1,10 @@
-// Which key presses are dropped as ones the original SDL 1.2 would not have sent.
+// What differs between the two SDL 1.2 libraries: which key presses are dropped as ones the
+// original SDL 1.2 would not have sent, and which display drivers are asked for.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "sdl_library.h"
 
@@ -34,3 +38,23 @@ TEST(FalseKeyPresses, AreRecognisedOnSdl12CompatOnly) {
 }
 
 }  // namespace
+
+TEST(RealDisplayDrivers, WaylandComesAfterX11WhereTheLibraryHasItAndADisplayIsThere) {
+  struct Case {
+    const char* name;
+    bool sdl12_compat;
+    const char* wayland_display;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"the original library has no Wayland driver", false, "wayland-0", {"x11", "fbcon"}},
+      {"sdl12-compat with no Wayland display", true, nullptr, {"x11", "fbcon"}},
+      {"an empty WAYLAND_DISPLAY names none", true, "", {"x11", "fbcon"}},
+      {"sdl12-compat on a Wayland display, X11 first", true, "wayland-1", {"x11", "wayland", "fbcon"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<const char*> drivers = TXT_RealDisplayDrivers(c.sdl12_compat, c.wayland_display);
+    EXPECT_EQ(std::vector<std::string>(drivers.begin(), drivers.end()), c.want);
+  }
+}

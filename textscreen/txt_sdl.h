@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 union SDL_Event;
 
@@ -105,6 +106,11 @@ enum txt_backend_request_t : int32_t {
 
 // What a TEXTSCREEN_BACKEND value asks for (a null value: unset).
 txt_backend_request_t TXT_BackendRequest(const char* value);
+
+// The SDL video drivers the window tries, in order, when the user names none (SDL_VIDEODRIVER
+// unset): those of real displays, never the ones that draw text art or nowhere. For code that
+// opens SDL's video as the window would, outside it.
+std::vector<const char*> TXT_WindowVideoDrivers();
 
 // 1 while the screen is shown in the terminal.
 int TXT_ScreenIsTerminal();

@@ -15,7 +15,7 @@ fi
 
 mkdir -p "$folder"
 cd "$folder"
-rm -rf download root lib
+rm -rf download root lib system
 mkdir download
 # apt-get writes the package into the current folder.
 if ! (cd download && apt-get download -q libsdl1.2-compat); then
@@ -30,6 +30,19 @@ found=$(find root -name "$library" -path '*sdl12-compat*' | head -n 1)
 if [ -z "$found" ]; then
     echo "sdl12-compat: the package holds no $library" >&2
     exit 1
+fi
+if [ ! -e "$found" ]; then
+    # From Debian 13 on, the package only links to the library of the system's own SDL 1.2,
+    # which is sdl12-compat itself there: the tests run on that one.
+    system_dir=/${found#root/}
+    system_dir=$(dirname "$(dirname "$system_dir")")
+    case $(readlink -f "$system_dir/$library") in
+        */libSDL-1.2.so.1.2.[5-9][0-9]*) ;;
+        *) echo "sdl12-compat: the package's $library links to a library that is not there" >&2; exit 1 ;;
+    esac
+    mkdir system
+    ln -s "$system_dir/$library" "system/$library"
+    found="system/$library"
 fi
 ln -s "$(dirname "$found")" lib
 echo "sdl12-compat: $(readlink -f "lib/$library")"

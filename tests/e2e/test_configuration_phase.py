@@ -58,6 +58,35 @@ class ConfigurationPhase(unittest.TestCase):
         with open(os.path.join(folder, "qlx-brask.cfg"), newline="") as f:
             self.assertEqual(f.read(), odd)
 
+    def test_help_and_version_answer_on_standard_output_and_start_nothing(self):
+        cases = [("--help", ["--help"], ["Usage: quelix-setup [-config FILE] [-extraconfig FILE]",
+                                         "passed on to the engine", "TEXTSCREEN_BACKEND"]),
+                 ("--version among other arguments", ["-config", "x.cfg", "--version", "-warp", "1"],
+                  ["quelix-setup %s (quelix Setup ver " % ARGS_VERSION]),
+                 ("the first of the two wins", ["--help", "--version"], ["Usage: quelix-setup"])]
+        for name, args, wanted in cases:
+            with self.subTest(name):
+                result = run_setup(self.home, *args)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                for text in wanted:
+                    self.assertIn(text, result.stdout)
+                # Nothing else ran: no folder made, no option announced.
+                self.assertEqual(os.listdir(self.home), [])
+                self.assertNotIn("default file", result.stdout)
+        version = run_setup(self.home, "--version").stdout
+        self.assertEqual(len(version.splitlines()), 1, version)
+
+
+# The project's version, from the version line of the top CMakeLists.txt.
+def _project_version():
+    import re
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "CMakeLists.txt")
+    with open(top) as f:
+        return re.search(r"project\(quelix-setup VERSION ([0-9.]+)", f.read()).group(1)
+
+
+ARGS_VERSION = _project_version()
+
 
 if __name__ == "__main__":
     xharness.test_main(sys.modules[__name__])

@@ -105,7 +105,19 @@ class Faults(unittest.TestCase):
             with self.subTest(name):
                 run = self.run_setup(args=args).start()
                 run.wait_text("Main Menu")
-                self.assertEqual(self.quit(run, answer), 0)
+                if unsaved:
+                    # A failed save is shown in a window and the program stays open: the
+                    # message closes, and "No" then quits.
+                    run.key("Escape")
+                    run.wait_text("Save settings?")
+                    run.key("Return")
+                    run.wait_text("Settings not saved")
+                    run.key("Escape")
+                    run.wait_text("Save settings?")
+                    run.key("Down", "Return")
+                    self.assertEqual(run.wait_exit(), 0)
+                else:
+                    self.assertEqual(self.quit(run, answer), 0)
                 err = run.app.stderr.decode()
                 for path in unsaved:
                     self.assertIn("Failed to save %s: " % path, err)

@@ -3,6 +3,7 @@ its desktop files in place, each passes its validator, the icons are the window 
 program runs from its installed place and finds the engine through PATH, and the Debian package
 holds the same files and depends on an SDL 1.2 library."""
 import argparse
+import gzip
 import os
 import re
 import shutil
@@ -40,8 +41,8 @@ INSTALLED = {
 SDL12_COMPAT_PROVIDES = "1.2.15-1"
 
 
-def run(*argv, env=None, check=True):
-    result = subprocess.run(list(argv), capture_output=True, text=True, timeout=120, env=env)
+def run(*argv, env=None, check=True, timeout=120):
+    result = subprocess.run(list(argv), capture_output=True, text=True, timeout=timeout, env=env)
     if check and result.returncode != 0:
         raise AssertionError(f"{argv[0]} failed ({result.returncode}):\n{result.stdout}{result.stderr}")
     return result
@@ -173,7 +174,17 @@ class Installation(unittest.TestCase):
 
     def test_the_metainfo_validates_and_names_the_desktop_entry_and_the_release(self):
         name = "share/metainfo/org.quelix.setup.metainfo.xml"
-        result = run("appstreamcli", "validate", "--no-net", self.path(name), check=False)
+        # With no home page set (QUELIX_HOMEPAGE, empty by default), Debian 13's validator warns of
+        # its absence and of nothing else; with one, every release's passes it.
+        result = run("appstreamcli", "validate", "--no-net", "--no-color", self.path(name), check=False)
+        if result.returncode != 0:
+            complaints = re.findall(r"^[EWI]: [^:]+:[^:]*: ([a-z-]+)", result.stdout, re.M)
+            self.assertEqual(complaints, ["url-homepage-missing"], result.stdout + result.stderr)
+        with_homepage = os.path.join(self.tmp, os.path.basename(name))
+        with open(with_homepage, "w") as f:
+            f.write(read_text(self.path(name)).replace(
+                "<launchable", '<url type="homepage">https://quelix.example.org/</url>\n  <launchable'))
+        result = run("appstreamcli", "validate", "--no-net", with_homepage, check=False)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         component = ElementTree.parse(self.path(name)).getroot()
         self.assertEqual(component.findtext("id") + ".metainfo.xml", os.path.basename(name))
@@ -206,6 +217,14 @@ class Installation(unittest.TestCase):
             self.assertIn(option, sections["SYNOPSIS"])
             self.assertIn(option, sections["OPTIONS"])
         self.assertIn(f"quelix-setup {ARGS.version}", result.stdout.splitlines()[-1])
+        self.assertIn("SEE ALSO", sections)
+        for option in ("--help", "--version"):
+            self.assertIn(option, sections["SYNOPSIS"])
+            self.assertIn(option, sections["OPTIONS"])
+        # Tab moves nowhere; the exit statuses of an engine that cannot be started are there.
+        self.assertNotIn("Tab", sections["DESCRIPTION"])
+        for status in ("126", "127", "255"):
+            self.assertRegex(sections["EXIT STATUS"], r"(?m)^ {7}%s\b" % status)
         documented = set(re.findall(r"^ {7}([A-Z_]+)(?=[ ,]|$)", sections["ENVIRONMENT"], re.M))
         documented |= set(re.findall(r"^ {7}[A-Z_]+, ([A-Z_]+)(?= |$)", sections["ENVIRONMENT"], re.M))
         wanted = variables_the_program_reads() | {"HOME", "USER", "USERNAME", "SDL_VIDEODRIVER",
@@ -273,16 +292,40 @@ class Installation(unittest.TestCase):
                 self.assertTrue(os.path.exists(setup.main_file()))
 
 
+# What the package holds besides the installed files, below /usr.
+PACKAGE_ONLY = {
+    "share/doc/quelix-setup/copyright",
+    "share/doc/quelix-setup/changelog.Debian.gz",
+    "share/lintian/overrides/quelix-setup",
+}
+
+
+def packaged(relative):
+    """Where an installed file lies in the package: the program in games/ (as Debian's games
+    are), the manual page gzipped."""
+    if relative.startswith("bin/"):
+        relative = "games/" + relative[len("bin/"):]
+    if relative.startswith("share/man/"):
+        relative += ".gz"
+    return relative
+
+
 class DebianPackage(unittest.TestCase):
+    """The package as `make deb` builds it (scripts/build-deb, in a tree of its own), judged
+    by this release's lintian and AppStream validator."""
+
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.mkdtemp(prefix="quelix-deb-")
-        run(ARGS.cpack, "--config", os.path.join(ARGS.build_dir, "CPackConfig.cmake"), "-G", "DEB",
-            "-B", cls.tmp)
+        cls.tree = os.path.join(cls.tmp, "tree")
+        run(os.path.join(ARGS.source_dir, "scripts", "build-deb"), cls.tree, cls.tmp,
+            env=dict(os.environ, JOBS=os.environ.get("JOBS", "4")), timeout=900)
         debs = [n for n in os.listdir(cls.tmp) if n.endswith(".deb")]
         if len(debs) != 1:
             raise AssertionError(f"expected one package, found {debs}")
         cls.deb = os.path.join(cls.tmp, debs[0])
+        cls.root = os.path.join(cls.tmp, "root")
+        run("dpkg-deb", "-x", cls.deb, cls.root)
 
     @classmethod
     def tearDownClass(cls):
@@ -291,17 +334,50 @@ class DebianPackage(unittest.TestCase):
     def field(self, name):
         return run("dpkg-deb", "-f", self.deb, name).stdout.strip()
 
-    def test_the_package_holds_the_installed_files_under_usr(self):
+    def test_the_package_holds_the_installed_files_where_debian_wants_them(self):
         listing = run("dpkg-deb", "-c", self.deb).stdout.splitlines()
         files = {line.split()[-1] for line in listing if not line.startswith("d")}
-        self.assertEqual(files, {"./usr/" + f for f in INSTALLED})
-        extracted = os.path.join(self.tmp, "root")
-        run("dpkg-deb", "-x", self.deb, extracted)
-        self.assertTrue(os.access(os.path.join(extracted, "usr/bin/quelix-setup"), os.X_OK))
+        self.assertEqual(files, {"./usr/" + packaged(f) for f in INSTALLED} | {"./usr/" + f for f in PACKAGE_ONLY})
+        self.assertTrue(os.access(os.path.join(self.root, "usr/games/quelix-setup"), os.X_OK))
+        with gzip.open(os.path.join(self.root, "usr/share/man/man6/quelix-setup.6.gz"), "rt") as f:
+            self.assertIn(".TH QUELIX\\-SETUP 6", f.read())
+        with gzip.open(os.path.join(self.root, "usr/share/doc/quelix-setup/changelog.Debian.gz"), "rt") as f:
+            self.assertRegex(f.readline(), r"^quelix-setup \(%s-1\) unstable; urgency=medium$" % re.escape(ARGS.version))
+
+    def test_the_copyright_file_names_the_licence_and_keeps_the_fonts_notice(self):
+        copyright_file = read_text(os.path.join(self.root, "usr/share/doc/quelix-setup/copyright"))
+        self.assertIn("License: GPL-2.0-or-later\n", copyright_file)
+        self.assertIn("/usr/share/common-licenses/GPL-2", copyright_file)
+        # The font data's own notice, word for word as its source keeps it.
+        source = read_text(os.path.join(ARGS.source_dir, "textscreen", "txt_font_data.cpp"))
+        notice = re.search(r"//   (Copyright \(c\) 2000.*?from the Dmitry Bolkhovityanov\.)", source, re.S).group(1)
+        words = lambda text: re.sub(r"[\s/.]+", " ", text).split()  # noqa: E731
+        self.assertIn(" ".join(words(notice)), " ".join(words(copyright_file)))
+        self.assertIn("Files: textscreen/txt_font_data.cpp", copyright_file)
+        with open(os.path.join(ARGS.source_dir, "COPYING")) as f:
+            self.assertIn("GNU GENERAL PUBLIC LICENSE\n                       Version 2, June 1991", f.read())
+
+    def test_the_program_is_built_with_debians_hardening_flags(self):
+        program = os.path.join(self.root, "usr/games/quelix-setup")
+        dynamic = run("readelf", "-d", program).stdout
+        self.assertRegex(dynamic, r"FLAGS_1\)\s+Flags: NOW PIE")  # bindnow, position independent
+        self.assertIn("GNU_RELRO", run("readelf", "-lW", program).stdout)
+        symbols = run("readelf", "--dyn-syms", "-W", program).stdout
+        self.assertIn("__stack_chk_fail", symbols)  # the stack protector
+        self.assertRegex(symbols, r"__\w+_chk\b(?<!stack_chk)")  # fortified functions
+        self.assertNotIn(".comment", run("readelf", "-S", "-W", program).stdout)
+
+    def test_lintian_reports_nothing(self):
+        # --fail-on makes every error and warning a failure; pedantic and info tags are shown so
+        # that any new one fails here too.
+        result = run("lintian", "--pedantic", "--display-info", "--fail-on", "error,warning,info,pedantic",
+                     self.deb, check=False)
+        tags = [line for line in result.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
+        self.assertEqual((result.returncode, tags), (0, []), result.stdout + result.stderr)
 
     def test_its_fields_come_from_the_project_and_its_dependencies_from_the_binary(self):
         self.assertEqual(self.field("Package"), "quelix-setup")
-        self.assertEqual(self.field("Version"), ARGS.version)
+        self.assertEqual(self.field("Version"), ARGS.version + "-1")
         self.assertEqual(self.field("Section"), "games")
         self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^<>@]+@[^<>]+>$")
         summary, *long_lines = self.field("Description").splitlines()
@@ -318,6 +394,25 @@ class DebianPackage(unittest.TestCase):
             op = {">=": "ge", ">>": "gt", "=": "eq"}[match.group(1)]
             satisfied = run("dpkg", "--compare-versions", SDL12_COMPAT_PROVIDES, op, match.group(2), check=False)
             self.assertEqual(satisfied.returncode, 0, f"{sdl[0]} shuts out sdl12-compat")
+
+    def test_make_uninstall_removes_what_make_install_put_and_nothing_else(self):
+        stage = os.path.join(self.tmp, "stage")
+        other = os.path.join(self.tmp, "other")
+        make = ["make", "-C", ARGS.source_dir, f"BUILD_DIR={self.tree}", f"DESTDIR={stage}"]
+        run(*make, "install", "PREFIX=/usr/local", "BINDIR=games", timeout=600)
+        installed = files_under(stage)
+        self.assertIn("usr/local/games/quelix-setup", installed)
+        self.assertIn("usr/local/share/man/man6/quelix-setup.6", installed)
+        # Another installation from the same tree, as the package's and the tests' are: it
+        # rewrites CMake's own list of installed files.
+        run(ARGS.cmake, "--install", self.tree, "--prefix", "/usr", env=dict(os.environ, DESTDIR=other))
+        self.assertTrue(files_under(other))
+        before_other = files_under(other)
+        run(*make, "uninstall")
+        self.assertEqual(files_under(stage), set())
+        self.assertEqual(files_under(other), before_other)
+        # Its list is gone with the files: a second uninstall has nothing to remove.
+        self.assertNotEqual(run(*make, "uninstall", check=False).returncode, 0)
 
 
 def main():

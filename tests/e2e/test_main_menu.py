@@ -123,7 +123,8 @@ class MainMenu(unittest.TestCase):
         result = subprocess.run([os.path.join(ARGS.build_dir, "quelix-setup")], env=env,
                                 capture_output=True, text=True, timeout=30)
         self.assertEqual(result.returncode, 255)
-        self.assertEqual(result.stderr, "Failed to initialize GUI\n")
+        # The message, then SDL's reason (the driver it does not have).
+        self.assertRegex(result.stderr, r"\AFailed to initialize GUI\n[^\n]+\n\Z")
 
         # The user's environment wins: the window opens on X all the same.
         run = SetupRun(self.x, ARGS.build_dir, env={"SDL_VIDEODRIVER": "x11"})
@@ -138,7 +139,8 @@ class MainMenu(unittest.TestCase):
         result = subprocess.run([os.path.join(ARGS.build_dir, "quelix-setup")], env=env,
                                 capture_output=True, text=True, timeout=30)
         self.assertEqual(result.returncode, 255)
-        self.assertEqual(result.stderr, "Failed to initialize GUI\n")
+        # The message, then SDL's reason (the display it could not open).
+        self.assertRegex(result.stderr, r"\AFailed to initialize GUI\n[^\n]+\n\Z")
         self.assertEqual(os.listdir(os.path.join(home, ".quelix")), [])
 
 

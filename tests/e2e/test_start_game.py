@@ -189,7 +189,7 @@ class StartGame(unittest.TestCase):
                          "-skill 3\n-warp 1\n" + OWN_LINES)
         self.assertEqual(self.arguments()[:3], ["-nosound", "-deh", "100%.deh"])
 
-    def test_without_an_engine_the_level_warp_offers_brask2_and_still_ends_with_status_0(self):
+    def test_without_an_engine_the_level_warp_offers_brask2_and_the_failed_start_is_reported(self):
         # The program alone in a folder, with no engine there or on the PATH.
         folder = os.path.join(self.dir, "bin")
         os.mkdir(folder)
@@ -199,10 +199,14 @@ class StartGame(unittest.TestCase):
         self.wait_text("Level Warp")
         self.wait_text("Game        Brask 2")
         self.wait_text("Level warp  MAP01")
-        self.launch()
+        self.app.key("F10")
+        # The engine that could not be started is named with where it was looked for, and the
+        # program ends with the status a shell gives a command it cannot find.
+        self.assertEqual(self.app.wait_exit(20), 127)
         self.assertFalse(os.path.exists(self.responses))  # no engine ever ran
         self.app.stop()  # collects everything the program wrote
-        self.assertEqual(self.app.stderr, b"")  # the failed start is not reported
+        self.assertEqual(self.app.stderr.decode(), "Could not start the engine %s/quelix: No such file or directory "
+                         "(it is taken from the folder the setup program was started from)\n" % folder)
         self.assert_settings_saved_unchanged()
 
     # Joining.

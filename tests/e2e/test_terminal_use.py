@@ -3,6 +3,7 @@ clicks in both mouse protocols, the wheel, Home and End whatever TERM says, the 
 the window writes, launches that hand the terminal over, the terminal restored after signals,
 and how the back end is chosen."""
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -292,8 +293,9 @@ class TerminalUse(unittest.TestCase):
              "TEXTSCREEN_BACKEND must be \"sdl\" or \"terminal\"\n"),
             ("empty value", {"TEXTSCREEN_BACKEND": ""},
              "TEXTSCREEN_BACKEND must be \"sdl\" or \"terminal\"\n"),
-            # No display and no terminal: no text-art driver either.
-            ("no display", {}, "Failed to initialize GUI\n"),
+            # No display and no terminal: no text-art driver either; SDL says why for each
+            # driver of a real display it was asked for.
+            ("no display", {}, re.compile(r"\AFailed to initialize GUI\nx11: [^\n]+; fbcon: [^\n]+\n\Z")),
             ("terminal asked for, none there", {"TEXTSCREEN_BACKEND": "terminal"},
              "Failed to initialize GUI\n"),
         ]
@@ -302,7 +304,10 @@ class TerminalUse(unittest.TestCase):
                 result = subprocess.run([program], env=dict(base, **env), stdin=subprocess.DEVNULL,
                                         capture_output=True, timeout=30)
                 self.assertEqual(result.returncode, 255)
-                self.assertEqual(result.stderr.decode(), message)
+                if isinstance(message, re.Pattern):
+                    self.assertRegex(result.stderr.decode(), message)
+                else:
+                    self.assertEqual(result.stderr.decode(), message)
                 self.assertEqual(result.stdout, b"")
 
 

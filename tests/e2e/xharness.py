@@ -24,7 +24,8 @@ by its process id. Waiting is always for a condition, with a time limit.
 With QUELIX_E2E_SDL12_COMPAT naming a folder that holds sdl12-compat's libSDL-1.2.so.0 (SDL
 1.2's interface over SDL 2), every program the tests start runs on that library instead of the
 system's SDL 1.2: the folder goes first on LD_LIBRARY_PATH, and each window found is checked to
-belong to a program that loaded it. UNDER_SDL12_COMPAT tells the scripts which library runs.
+belong to a program that loaded it. UNDER_SDL12_COMPAT tells the scripts which library runs: it
+also holds where the system's own SDL 1.2 is sdl12-compat.
 """
 import argparse
 import ctypes
@@ -43,14 +44,28 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 SDL12_COMPAT_DIR = os.environ.get("QUELIX_E2E_SDL12_COMPAT") or None
-UNDER_SDL12_COMPAT = SDL12_COMPAT_DIR is not None
 SDL_LIBRARY_NAME = "libSDL-1.2.so.0"
+
+
+def _system_sdl_is_sdl12_compat():
+    """Whether the system's own SDL 1.2 is sdl12-compat (as from Debian 13 on), which numbers
+    itself 1.2.50 and later."""
+    try:
+        library = ctypes.CDLL(SDL_LIBRARY_NAME)
+    except OSError:
+        return False
+    library.SDL_Linked_Version.restype = ctypes.POINTER(ctypes.c_uint8 * 3)
+    major, minor, patch = library.SDL_Linked_Version().contents
+    return (major, minor) == (1, 2) and patch >= 50
+
+
+UNDER_SDL12_COMPAT = SDL12_COMPAT_DIR is not None or _system_sdl_is_sdl12_compat()
 
 
 def _use_sdl12_compat():
     """Puts the compatibility library first on the library path of every process started from
     here on; a folder without the library is an error, never a silent run on the system's."""
-    if not UNDER_SDL12_COMPAT:
+    if SDL12_COMPAT_DIR is None:
         return
     folder = os.path.realpath(SDL12_COMPAT_DIR)
     if not os.path.isfile(os.path.join(folder, SDL_LIBRARY_NAME)):
@@ -238,6 +253,19 @@ class Screenshot:
             for y in range(height):
                 row = struct.unpack_from(f"{fmt}{width}I", data, y * bytes_per_line)
                 self.pixels.append([tuple((p & m) >> s for m, s in shifts) for p in row])
+        self._read_cells(scale)
+
+    @classmethod
+    def from_pixels(cls, pixels, scale=1):
+        """A capture made another way (a Wayland compositor's screenshot): rows of (r, g, b)."""
+        shot = cls.__new__(cls)
+        shot.pixels = pixels
+        shot.width, shot.height = len(pixels[0]), len(pixels)
+        shot._read_cells(scale)
+        return shot
+
+    def _read_cells(self, scale):
+        width, height = self.width, self.height
         self.scale = scale
         self._grid = self.pixels if scale == 1 else [row[::scale] for row in self.pixels[::scale]]
         self.font = font_for_width(width // scale)
@@ -325,6 +353,9 @@ class App:
         full_env.pop("TEXTSCREEN_FONT", None)
         full_env.pop("TEXTSCREEN_SCALE", None)
         full_env.update(xserver.env())
+        # SDL 2 draws through Mesa, which would keep a shader cache in the fresh HOME, where the
+        # tests look at everything the program leaves.
+        full_env.setdefault("MESA_SHADER_CACHE_DISABLE", "true")
         if home is not None:
             full_env["HOME"] = home
         full_env.update(env or {})
@@ -398,7 +429,7 @@ class App:
         return self.wid
 
     def _check_sdl_library(self):
-        if not UNDER_SDL12_COMPAT:
+        if SDL12_COMPAT_DIR is None:
             return
         loaded = loaded_sdl_library(self.proc.pid)
         want = os.path.realpath(os.path.join(SDL12_COMPAT_DIR, SDL_LIBRARY_NAME))

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "txt_backend.h"
@@ -141,23 +142,34 @@ bool OnRealDisplay() {
 
 // Opens SDL's video on a real display. A driver the user named is taken as it is; with none
 // named, only the drivers of real displays are asked for, one after the other.
+// When none opens, SDL's error says why each driver did not ("x11: ...; fbcon: ...").
 bool OpenRealDisplay() {
   if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
   }
-  for (const char* driver : {"x11", "fbcon"}) {
+  std::string reasons;
+  for (const char* driver : TXT_WindowVideoDrivers()) {
     setenv("SDL_VIDEODRIVER", driver, 1);
     bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
     // The engine, started later, must not inherit the choice.
     unsetenv("SDL_VIDEODRIVER");
+    std::string reason = opened ? "" : SDL_GetError();
+    if (!opened) {
+      // sdl12-compat keeps part of a start that failed: the next driver would seem to open and
+      // draw nowhere. On the original SDL 1.2 this does nothing.
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     if (opened && !OnRealDisplay()) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       opened = false;
+      reason = "draws on no display";
     }
     if (opened) {
       return true;
     }
+    reasons += (reasons.empty() ? "" : "; ") + std::string(driver) + ": " + reason;
   }
+  SDL_SetError("%s", reasons.c_str());
   return false;
 }
 

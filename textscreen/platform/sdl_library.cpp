@@ -1,5 +1,10 @@
 #include "sdl_library.h"
 
+#include "txt_sdl.h"
+
+#include <cstdlib>
+#include <cstring>
+
 bool TXT_IsFalseKeyPress(const txt_key_press_facts_t& press) {
   if (!press.library_is_sdl12_compat) {
     return false;
@@ -31,15 +36,35 @@ bool ReleaseIsQueued(SDLKey sym) {
   return false;
 }
 
+// The dummy driver has no keyboard: every press in its queue was put there by a program, with
+// SDL_PushEvent, which leaves SDL's key state as it was. None is one of the library's own.
+bool DriverHasNoKeyboard() {
+  char name[16] = "";
+  return SDL_VideoDriverName(name, sizeof name) != nullptr && std::strcmp(name, "dummy") == 0;
+}
+
 }  // namespace
 
 bool TXT_DropKeyPress(const SDL_keysym& key) {
   static const bool compat = TXT_LibraryIsSdl12Compat();
-  if (!compat) {
+  if (!compat || DriverHasNoKeyboard()) {
     return false;
   }
   int num_keys = 0;
   const Uint8* state = SDL_GetKeyState(&num_keys);
   const bool down = key.sym >= 0 && key.sym < num_keys && state[key.sym] != 0;
   return TXT_IsFalseKeyPress({compat, key.sym, key.mod, down, ReleaseIsQueued(key.sym)});
+}
+
+std::vector<const char*> TXT_RealDisplayDrivers(bool library_is_sdl12_compat, const char* wayland_display) {
+  std::vector<const char*> drivers = {"x11"};
+  if (library_is_sdl12_compat && wayland_display != nullptr && wayland_display[0] != '\0') {
+    drivers.push_back("wayland");
+  }
+  drivers.push_back("fbcon");
+  return drivers;
+}
+
+std::vector<const char*> TXT_WindowVideoDrivers() {
+  return TXT_RealDisplayDrivers(TXT_LibraryIsSdl12Compat(), std::getenv("WAYLAND_DISPLAY"));
 }

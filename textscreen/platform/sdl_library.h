@@ -15,6 +15,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 // What is known about a key press when it is read from the queue.
 struct txt_key_press_facts_t {
   bool library_is_sdl12_compat;
@@ -31,6 +33,12 @@ bool TXT_IsFalseKeyPress(const txt_key_press_facts_t& press);
 
 // Whether the SDL 1.2 library loaded is sdl12-compat, which numbers itself 1.2.50 and later.
 bool TXT_LibraryIsSdl12Compat();
+
+// The video drivers of real displays SDL is asked for, in this order, when the user names none:
+// X11; then Wayland, where the library has a driver for it (sdl12-compat, through SDL 2) and a
+// Wayland display is there (WAYLAND_DISPLAY names one); then the framebuffer console. Under
+// Xwayland both displays are there, and X11 keeps precedence.
+std::vector<const char*> TXT_RealDisplayDrivers(bool library_is_sdl12_compat, const char* wayland_display);
 
 // TXT_IsFalseKeyPress for a press just taken from SDL's queue.
 bool TXT_DropKeyPress(const SDL_keysym& key);

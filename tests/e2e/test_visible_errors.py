@@ -1,0 +1,186 @@
+"""Failures a player sees, with quelix-setup run as a player runs it (from the desktop, where
+standard error is read by nobody): a save that fails is shown in a window and the program stays
+open; an engine that cannot be started is named on standard error with where it was looked
+for, and the program ends with a status that is not 0; a window that cannot be opened says why.
+A run where nothing fails prints what it always printed."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xharness  # noqa: E402
+from setup_e2e import SetupRun  # noqa: E402
+
+ARGS = None
+
+SAVE_FAILED_TITLE = "Settings not saved"
+
+
+def flat(text):
+    """Text without white space or window frames: a message as the window wraps it, or not."""
+    return re.sub(r"[\s\u00b3\u00b1]", "", text)
+
+
+def wait_message(run, text, timeout=15):
+    """Waits until the screen shows text, which a message window may have wrapped anywhere."""
+    xharness.wait_until(lambda: flat(text) in flat("".join(run.rows())), timeout, "%r on the screen" % text)
+
+
+class VisibleErrors(unittest.TestCase):
+    def setUp(self):
+        self.x = xharness.XServer().start()
+        self.addCleanup(self.x.stop)
+        self.dir = tempfile.mkdtemp(prefix="quelix-errors-e2e-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.tmpdir = os.path.join(self.dir, "tmp")
+        os.mkdir(self.tmpdir)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def run_setup(self, args=(), env=None, program_dir=None):
+        full_env = {"TMPDIR": self.tmpdir}
+        full_env.update(env or {})
+        run = SetupRun(self.x, program_dir or ARGS.build_dir, args=args, env=full_env)
+        self.addCleanup(run.stop)
+        return run
+
+    def program_alone(self, engine=None):
+        """A folder holding the program (a link to it) and, when given, an engine file of that
+        mode; no other engine is beside it."""
+        folder = self.path("programs")
+        os.mkdir(folder)
+        os.symlink(os.path.abspath(os.path.join(ARGS.build_dir, "quelix-setup")), os.path.join(folder, "quelix-setup"))
+        if engine is not None:
+            with open(os.path.join(folder, "quelix"), "w") as f:
+                f.write("#!/bin/sh\nexit 0\n")
+            os.chmod(os.path.join(folder, "quelix"), engine)
+        return folder
+
+    def answer_quit(self, run, answer):
+        run.key("Escape")
+        run.wait_text("Save settings?")
+        run.key("Return" if answer == "Yes" else "Down", *([] if answer == "Yes" else ["Return"]))
+
+    def files_left_in_tmp(self):
+        found = []
+        for folder, _, names in os.walk(self.tmpdir):
+            found += [os.path.join(folder, n) for n in names]
+        return found
+
+    # A save that fails.
+
+    def test_a_failed_save_on_quitting_is_shown_and_the_program_stays_open_until_the_user_decides(self):
+        blocked = self.path("blocked")
+        os.mkdir(blocked)
+        main = os.path.join(blocked, "default.cfg")
+        os.mkdir(main)  # a folder where the main file should be: its save fails
+        for then in ("No", "mend the cause and save"):
+            with self.subTest(then):
+                run = self.run_setup(args=["-config", main]).start()
+                run.wait_text("Main Menu")
+                self.answer_quit(run, "Yes")
+                run.wait_text(SAVE_FAILED_TITLE)
+                wait_message(run, "Failed to save %s: Is a directory" % main)
+                self.assertIsNone(run.app.proc.poll(), "the program ended on a failed save")
+                # The extra file saved all the same; the program is open and the quit dialog below.
+                self.assertTrue(os.path.exists(run.extra_file()))
+                run.key("Escape")
+                run.wait_text("Save settings?")
+                self.assertIsNone(run.find_text(SAVE_FAILED_TITLE))
+                if then == "No":
+                    run.key("Down", "Return")
+                    self.assertEqual(run.wait_exit(), 0)
+                    self.assertTrue(os.path.isdir(main))
+                else:
+                    os.rmdir(main)
+                    run.key("Return")
+                    self.assertEqual(run.wait_exit(), 0)
+                    with open(main) as f:
+                        self.assertIn("mouse_sensitivity", f.read())
+                    os.remove(main)
+                    os.mkdir(main)
+                # Each failed save is also one line on standard error, as before.
+                self.assertEqual(run.app.stderr.decode(), "Failed to save %s: Is a directory\n" % main)
+                run.stop()
+
+    def test_a_failed_save_before_a_launch_starts_no_game_and_keeps_the_program_open(self):
+        main = self.path("main.cfg")
+        os.mkdir(main)
+        run = self.run_setup(args=["-config", main]).start()
+        col, row = run.wait_text("Save parameters and launch BRASK")
+        run.click_cell(col + 2, row)
+        run.wait_text(SAVE_FAILED_TITLE)
+        wait_message(run, "Failed to save %s: Is a directory" % main)
+        self.assertEqual(run.log(), "", "the engine was started after a failed save")
+        self.assertEqual([p for p in self.files_left_in_tmp() if p.endswith(".rsp")], [])
+        run.key("Return")  # "OK" closes the message as Escape does
+        run.wait_text("Main Menu")
+        self.assertIsNone(run.find_text(SAVE_FAILED_TITLE))
+        self.answer_quit(run, "No")
+        self.assertEqual(run.wait_exit(), 0)
+
+    # An engine that cannot be started.
+
+    def test_a_game_whose_engine_cannot_be_started_names_it_and_ends_with_a_failure_status(self):
+        cases = [("no engine beside the program", None, 127, "No such file or directory",
+                  "(it is taken from the folder the setup program was started from)"),
+                 ("an engine that is not executable", 0o644, 126, "Permission denied",
+                  "(it is taken from the folder the setup program was started from)")]
+        for name, mode, status, reason, where in cases:
+            with self.subTest(name):
+                folder = self.program_alone(engine=mode)
+                run = self.run_setup(args=["-nomonsters"], program_dir=folder).start()
+                col, row = run.wait_text("Save parameters and launch BRASK")
+                run.click_cell(col + 2, row)
+                self.assertEqual(run.wait_exit(), status)
+                self.assertEqual(run.app.stderr.decode(), "Could not start the engine %s/quelix: %s %s\n"
+                                 % (folder, reason, where))
+                # The settings were saved before the launch, as always.
+                self.assertTrue(os.path.exists(run.main_file()))
+                run.stop()
+                shutil.rmtree(folder)
+
+    def test_an_engine_looked_for_through_path_is_named_with_the_folders_searched(self):
+        folder = self.program_alone()
+        search = os.pathsep.join([folder, "/nonexistent-folder"])
+        run = self.run_setup(env={"PATH": search + os.pathsep + "/usr/bin:/bin"}, program_dir=folder)
+        run.argv = ["quelix-setup"]  # by its name alone, as from the desktop menu
+        run.start()
+        col, row = run.wait_text("Save parameters and launch BRASK")
+        run.click_cell(col + 2, row)
+        self.assertEqual(run.wait_exit(), 127)
+        self.assertEqual(run.app.stderr.decode(),
+                         "Could not start the engine quelix: No such file or directory (looked for in the "
+                         "folders of PATH: %s:/usr/bin:/bin)\n" % search)
+
+    # A window that cannot be opened, and a run where nothing fails.
+
+    def test_failed_to_initialize_gui_is_followed_by_the_reason_sdl_gives(self):
+        env = dict(os.environ, HOME=self.dir, TMPDIR=self.tmpdir)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "TEXTSCREEN_BACKEND"):
+            env.pop(name, None)
+        result = subprocess.run([os.path.join(ARGS.build_dir, "quelix-setup")], env=env, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(result.returncode, 255)
+        first, *rest = result.stderr.splitlines()
+        self.assertEqual(first, "Failed to initialize GUI")
+        self.assertEqual(len(rest), 1, result.stderr)
+        # Each driver tried, with SDL's reason for it.
+        self.assertRegex(rest[0], r"^x11: .+; fbcon: .+$")
+
+    def test_a_run_where_nothing_fails_prints_nothing_on_standard_error(self):
+        run = self.run_setup(args=["-nomonsters"]).start()
+        run.wait_text("Main Menu")
+        self.answer_quit(run, "Yes")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.app.stderr.decode(), "")
+        self.assertEqual(run.app.output(), [])
+
+
+if __name__ == "__main__":
+    xharness.test_main(sys.modules[__name__])

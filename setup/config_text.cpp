@@ -125,7 +125,16 @@ void AppendValue(std::string& out, const default_t& entry) {
     case DEFAULT_STRING: {
       const auto& text = *static_cast<std::optional<std::string>*>(entry.location);
       out += '"';
-      if (text) out += *text;
+      if (text) {
+        // One setting stays one line: the engine reads a value up to the line feed, so a line
+        // break inside a string would end it there and start an item of its own. Each line feed
+        // and carriage return is written as a space, which reads back as written.
+        const std::size_t start = out.size();
+        out += *text;
+        for (std::size_t i = start; i < out.size(); ++i) {
+          if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+        }
+      }
       out += '"';
       return;
     }

@@ -117,6 +117,21 @@ class Faults(unittest.TestCase):
             self.assertTrue(stat.S_ISCHR(os.lstat(null_copy).st_mode))
             self.assertEqual(os.lstat(null_copy).st_rdev, os.makedev(1, 3))
 
+    # A string setting with a line break in it.
+
+    def test_a_user_name_with_a_line_break_stays_one_setting(self):
+        run = self.run_setup(env={"USER": "alice\nfullscreen 0\r\nscreen_width 17"}).start()
+        run.wait_text("Main Menu")
+        self.assertEqual(self.quit(run, "Return"), 0)
+        text = run.read_bytes(run.extra_file())
+        self.assertEqual(text.count(b"\n"), 89, text)
+        self.assertNotIn(b"\r", text)
+        values = run.read_config(run.extra_file())
+        self.assertEqual(values["player_name"], '"alice fullscreen 0  screen_width 17"')
+        self.assertEqual(values["fullscreen"], "1")
+        self.assertEqual(values["screen_width"], "320")
+        run.stop()
+
     # The temporary folder.
 
     def open_level_warp(self, run):

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "txt_sdl.h"
-#include "txt_sdl_present.h"
+#include "sdl_present.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "txt_changed_cells.h"
+#include "sdl_changed_cells.h"
 
 namespace {
 

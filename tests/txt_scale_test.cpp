@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "txt_scale.h"
+#include "sdl_scale.h"
 #include "support/headless_screen.h"
 #include "txt_sdl.h"
 

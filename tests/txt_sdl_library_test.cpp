@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "txt_sdl_library.h"
+#include "sdl_library.h"
 
 namespace {
 

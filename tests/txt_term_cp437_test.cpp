@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "txt_term_cp437.h"
+#include "term_cp437.h"
 
 namespace {
 

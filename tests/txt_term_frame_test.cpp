@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "txt_term_cp437.h"
-#include "txt_term_frame.h"
+#include "term_cp437.h"
+#include "term_frame.h"
 
 namespace {
 

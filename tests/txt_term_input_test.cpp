@@ -8,7 +8,7 @@
 
 #include "txt_keys.h"
 #include "txt_sdl.h"
-#include "txt_term_input.h"
+#include "term_input.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "textscreen.h"
-#include "txt_sdl_present.h"
+#include "sdl_present.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-// The seam between the text screen's interface (txt_sdl.h) and the back ends that show it: the
-// SDL window (txt_sdl.cpp) and the plain terminal (txt_terminal.cpp). Each back end fills one
-// table of operations; txt_screen.cpp picks one table when the screen first opens and forwards
-// the interface's calls to it. What both back ends share (the cell buffer, the blink phase, the
-// key descriptions, the raw event callback) lives in txt_screen.cpp.
+// The seam between the text screen's interface (txt_sdl.h) and the back ends that show it:
+// the SDL window (platform/sdl_backend.cpp) and the plain terminal (platform/term_backend.cpp).
+// Each back end fills one table of operations; txt_screen.cpp picks one table when the screen
+// first opens and forwards the interface's calls to it. What both back ends share (the cell
+// buffer, the blink phase, the key descriptions, the raw event callback) lives in
+// txt_screen.cpp.
 #pragma once
 
 #include <cstdint>

@@ -88,7 +88,7 @@ const txt_font_t* TXT_ChooseFontForModes(const char* font_env,
 // back end TEXTSCREEN_BACKEND names ("sdl" or "terminal"); when it is unset, the window, or the
 // terminal if no window can be opened while standard input and output are both a terminal.
 // Any other value opens nothing. The window is 80 x 25 cells of the font, scaled by the integer
-// that TEXTSCREEN_SCALE names or that suits the desktop (txt_scale.h).
+// that TEXTSCREEN_SCALE names or that suits the desktop (platform/sdl_scale.h).
 int TXT_Init();
 void TXT_Shutdown();
 

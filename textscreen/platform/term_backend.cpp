@@ -1,6 +1,6 @@
 // Terminal back end of the text screen: the 80 x 25 cells drawn at the top left of a plain
 // terminal, keys and mouse reports read from it. terminfo says what the terminal is and can
-// do (txt_term_caps); cells go out through the frame writer, one write() per refresh;
+// do (term_caps); cells go out through the frame writer, one write() per refresh;
 // input goes through the input decoder.
 //
 // The terminal is always given back as it was found (modes, cursor, auto-wrap, alternate
@@ -26,9 +26,9 @@
 
 #include "txt_backend.h"
 #include "txt_keys.h"
-#include "txt_term_caps.h"
-#include "txt_term_frame.h"
-#include "txt_term_input.h"
+#include "term_caps.h"
+#include "term_frame.h"
+#include "term_input.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "txt_term_cp437.h"
+#include "term_cp437.h"
 
 #include <array>
 

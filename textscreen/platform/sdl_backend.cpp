@@ -1,5 +1,5 @@
 // SDL 1.2 back end of the text screen: the window, the refresh of cells into its 8-bit pixels
-// (which txt_sdl_present shows), the idle wait and the translation of SDL events into input
+// (which sdl_present shows), the idle wait and the translation of SDL events into input
 // codes.
 #include "txt_sdl.h"
 
@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "txt_backend.h"
-#include "txt_changed_cells.h"
+#include "sdl_changed_cells.h"
 #include "txt_keys.h"
-#include "txt_scale.h"
-#include "txt_scaled_glyphs.h"
-#include "txt_sdl_library.h"
-#include "txt_sdl_present.h"
-#include "txt_sdl_wait.h"
+#include "sdl_scale.h"
+#include "sdl_scaled_glyphs.h"
+#include "sdl_library.h"
+#include "sdl_present.h"
+#include "sdl_wait.h"
 
 static_assert(sizeof(txt_rgb_t) == sizeof(SDL_Color));
 

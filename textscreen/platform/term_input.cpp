@@ -1,4 +1,4 @@
-#include "txt_term_input.h"
+#include "term_input.h"
 
 #include <cstdlib>
 #include <vector>

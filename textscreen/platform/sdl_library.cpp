@@ -1,4 +1,4 @@
-#include "txt_sdl_library.h"
+#include "sdl_library.h"
 
 bool TXT_IsFalseKeyPress(const txt_key_press_facts_t& press) {
   if (!press.library_is_sdl12_compat) {

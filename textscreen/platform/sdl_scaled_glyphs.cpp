@@ -1,4 +1,4 @@
-#include "txt_scaled_glyphs.h"
+#include "sdl_scaled_glyphs.h"
 
 #include <bit>
 #include <cstring>

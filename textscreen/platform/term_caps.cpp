@@ -1,6 +1,6 @@
 // Only this file sees ncurses: its headers define names (KEY_ENTER, KEY_HOME, ...) that the
 // toolkit's key codes also use.
-#include "txt_term_caps.h"
+#include "term_caps.h"
 
 #include <curses.h>
 #include <langinfo.h>

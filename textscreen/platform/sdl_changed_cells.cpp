@@ -1,4 +1,4 @@
-#include "txt_changed_cells.h"
+#include "sdl_changed_cells.h"
 
 #include <cassert>
 #include <cstddef>

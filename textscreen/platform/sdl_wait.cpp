@@ -1,4 +1,4 @@
-#include "txt_sdl_wait.h"
+#include "sdl_wait.h"
 
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>

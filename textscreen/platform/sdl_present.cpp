@@ -1,4 +1,4 @@
-#include "txt_sdl_present.h"
+#include "sdl_present.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "txt_sdl_library.h"
+#include "sdl_library.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "txt_term_frame.h"
+#include "term_frame.h"
 
-#include "txt_changed_cells.h"
-#include "txt_term_cp437.h"
+#include "sdl_changed_cells.h"
+#include "term_cp437.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "txt_sdl.h"
-#include "txt_term_caps.h"
+#include "term_caps.h"
 
 class TermFrameWriter {
  public:

@@ -1,4 +1,4 @@
-#include "txt_scale.h"
+#include "sdl_scale.h"
 
 namespace {
 

@@ -160,6 +160,41 @@ TEST_F(TempFolderTest, AResponseFileThatCannotBeMadeEndsTheProgramAndLeavesNothi
   EXPECT_EQ(FolderEntries(base_), std::vector<std::string>{});
 }
 
+// The folder belongs to the process that made it: a process forked afterwards (each case of
+// these tests is one) makes its own where TMPDIR now says, and leaves the parent's alone; a
+// folder removed behind the program's back is made again.
+TEST_F(TempFolderTest, AProcessForkedAfterTheFolderWasMadeMakesItsOwn) {
+  const fs::path first_base = dir_ / "first";
+  fs::create_directory(first_base);
+  std::string err;
+  // The parent is a child of the test too, so that the test's own process keeps what it had.
+  const int status = RunInChild(
+      [&] {
+        setenv("TMPDIR", first_base.c_str(), 1);
+        const fs::path parents = fs::path(TempFile("x")).parent_path();
+        if (parents.parent_path() != first_base) return 2;
+        setenv("TMPDIR", base_.c_str(), 1);
+        std::string child_err;
+        const int child = RunInChild(
+            [&] {
+              FillTheFolder();
+              const fs::path own = fs::path(TempFile("x")).parent_path();
+              if (own.parent_path() != base_ || FolderEntries(base_).size() != 1) return 3;
+              std::exit(0);
+            },
+            &child_err, /*unprivileged=*/false);
+        if (child != 0) return child;
+        if (!FolderEntries(base_).empty() || !fs::is_directory(parents)) return 4;
+        fs::remove_all(parents);
+        const fs::path again = fs::path(TempFile("x")).parent_path();
+        if (!fs::is_directory(again) || again.parent_path() != base_) return 5;
+        std::exit(0);
+      },
+      &err, /*unprivileged=*/false);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_EQ(FolderEntries(base_), std::vector<std::string>{});
+}
+
 TEST_F(TempFolderTest, ATmpdirThatCannotBeUsedFallsBackToTmp) {
   WriteFileBytes(dir_ / "a-file", "");
   fs::create_directory(dir_ / "read-only");

@@ -10,6 +10,7 @@
 
 #include "txt_backend.h"
 #include "txt_keys.h"
+#include "txt_signals.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ int TXT_Init() {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  // Before any back end opens: SDL then leaves the signals to the program.
+  TXT_InstallEndingSignals();
   int opened = 0;
   if (chosen) {
     // A restart keeps the back end the first opening chose.

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "txt_backend.h"
 #include "sdl_changed_cells.h"
 #include "txt_keys.h"
+#include "txt_signals.h"
 #include "sdl_scale.h"
 #include "sdl_scaled_glyphs.h"
 #include "sdl_library.h"
@@ -305,6 +307,13 @@ const txt_font_t* TXT_ChooseFontForModes(const char* font_env,
 
 namespace {
 
+// From a signal handler, as SDL's own handler does it.
+void RequestQuit() {
+  SDL_Event quit {};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 int SdlInit() {
   if (!OpenRealDisplay()) {
     return 0;
@@ -340,10 +349,14 @@ int SdlInit() {
 
   SDL_EnableKeyRepeat(500, 30);
   TXT_OpenDisplayWait();
+  // While the window is open, SIGINT, SIGQUIT and SIGTERM ask it to close, as its close button
+  // does, the way SDL's own handler would (which SDL leaves out beside the program's).
+  TXT_SetQuitRequest(TXT_SignalBit(SIGINT) | TXT_SignalBit(SIGQUIT) | TXT_SignalBit(SIGTERM), RequestQuit);
   return 1;
 }
 
 void SdlShutdown() {
+  TXT_SetQuitRequest(0, nullptr);
   TXT_CloseDisplayWait();
   screendata.clear();
   screendata.shrink_to_fit();

@@ -4,10 +4,10 @@
 // input goes through the input decoder.
 //
 // The terminal is always given back as it was found (modes, cursor, auto-wrap, alternate
-// screen, mouse reporting): at shutdown, at exit, before another program runs, on suspend, on
-// SIGHUP, SIGINT and SIGQUIT (which end the program without saving) and on the crash signals
-// (which then go on to their earlier handler or default action). SIGTERM asks the program to
-// quit as the window's close button does. SDL's dummy video driver runs beside it, so that the
+// screen, mouse reporting): at shutdown, at exit, before another program runs, on suspend, and
+// as the first clean-up of every signal that ends the program (txt_signals owns those: SIGHUP,
+// SIGINT and SIGQUIT end it without saving, and so do the crash signals). SIGTERM asks the
+// program to quit as the window's close button does. SDL's dummy video driver runs beside it, so that the
 // setup program's own SDL calls stay harmless and joystick events still arrive.
 #include <SDL.h>
 #include <fcntl.h>
@@ -26,6 +26,7 @@
 
 #include "txt_backend.h"
 #include "txt_keys.h"
+#include "txt_signals.h"
 #include "term_caps.h"
 #include "term_frame.h"
 #include "term_input.h"
@@ -58,16 +59,15 @@ struct HandledSignal {
   bool installed;
 };
 
-void OnEnd(int sig);
 void OnStop(int sig);
 void OnContinue(int sig);
 void OnWake(int sig);
 
+// The ending signals belong to txt_signals; these are the terminal's own.
 HandledSignal handled[] = {
-    {SIGHUP, OnEnd, {}, false},   {SIGINT, OnEnd, {}, false},      {SIGQUIT, OnEnd, {}, false},
-    {SIGSEGV, OnEnd, {}, false},  {SIGBUS, OnEnd, {}, false},      {SIGFPE, OnEnd, {}, false},
-    {SIGILL, OnEnd, {}, false},   {SIGABRT, OnEnd, {}, false},     {SIGTSTP, OnStop, {}, false},
-    {SIGCONT, OnContinue, {}, false}, {SIGWINCH, OnWake, {}, false}, {SIGTERM, OnWake, {}, false},
+    {SIGTSTP, OnStop, {}, false},
+    {SIGCONT, OnContinue, {}, false},
+    {SIGWINCH, OnWake, {}, false},
 };
 
 void WriteAll(const char* data, size_t size) {
@@ -101,26 +101,6 @@ void Wake() {
     const char byte = 0;
     [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &byte, 1);
   }
-}
-
-HandledSignal* Find(int sig) {
-  for (HandledSignal& s : handled) {
-    if (s.number == sig) return &s;
-  }
-  return nullptr;
-}
-
-void OnEnd(int sig) {
-  const int saved_errno = errno;
-  GiveBackModes();
-  // The earlier handler (or the default action) runs once this one returns: the signal is
-  // blocked until then. A fault raised by an instruction comes again and meets it.
-  if (HandledSignal* s = Find(sig)) {
-    sigaction(sig, &s->previous, nullptr);
-    s->installed = false;
-  }
-  raise(sig);
-  errno = saved_errno;
 }
 
 void OnStop(int sig) {
@@ -157,13 +137,17 @@ void OnContinue(int) {
   errno = saved_errno;
 }
 
-void OnWake(int sig) {
+void OnWake(int) {
   const int saved_errno = errno;
-  if (sig == SIGTERM) {
-    quit_asked = 1;
-  } else {
-    resized = 1;
-  }
+  resized = 1;
+  Wake();
+  errno = saved_errno;
+}
+
+// SIGTERM, while the screen is open, asks to quit as the window's close button does.
+void RequestQuit() {
+  const int saved_errno = errno;
+  quit_asked = 1;
   Wake();
   errno = saved_errno;
 }
@@ -314,8 +298,9 @@ int TermInit() {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
 
-  // The handlers first: SDL leaves SIGINT and SIGTERM alone once they have one.
   InstallHandlers();
+  TXT_SetEndingCleanup(TXT_CLEANUP_SCREEN, GiveBackModes);
+  TXT_SetQuitRequest(TXT_SignalBit(SIGTERM), RequestQuit);
   terminal->sdl_video = OpenDummyVideo();
   if (!exit_hook_installed) {
     std::atexit(GiveBackAtExit);
@@ -338,6 +323,8 @@ void TermShutdown() {
   // What the terminal still sends (a mouse report on its way) must not reach the shell.
   tcflush(kInFd, TCIFLUSH);
   if (terminal->sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  TXT_SetQuitRequest(0, nullptr);
+  TXT_SetEndingCleanup(TXT_CLEANUP_SCREEN, nullptr);
   RemoveHandlers();
   for (int& fd : wake_pipe) {
     if (fd >= 0) close(fd);

@@ -219,6 +219,42 @@ class Faults(unittest.TestCase):
             shutil.rmtree(self.tmpdir, ignore_errors=True)
             os.makedirs(self.tmpdir, exist_ok=True)
 
+    def test_what_sigkill_left_is_removed_by_the_next_start(self):
+        run = self.run_setup().start()
+        run.wait_text("Main Menu")
+        self.open_level_warp(run)
+        left = self.temp_listing()
+        self.assertEqual(len(left), 1)
+        run.app.proc.send_signal(signal.SIGKILL)
+        self.assertEqual(run.wait_exit(), -signal.SIGKILL)
+        self.assertEqual(self.temp_listing(), left)  # nothing can run on SIGKILL
+        run.stop()
+        again = self.run_setup().start()
+        again.wait_text("Main Menu")
+        self.assertEqual(self.temp_listing(), [])
+        self.assertEqual(self.quit(again, "No"), 0)
+
+    def test_sigquit_asks_to_quit_in_the_window_and_ends_a_game_leaving_nothing(self):
+        run = self.run_setup().start()
+        run.wait_text("Main Menu")
+        run.app.proc.send_signal(signal.SIGQUIT)
+        run.wait_text("Save settings?")
+        run.key("Down", "Return")
+        self.assertEqual(run.wait_exit(), 0)
+        run.stop()
+        programs = self.program_with_engine(WAITING_ENGINE)
+        env = self.waiting_engine_env()
+        run = self.run_setup(env=env, program_dir=programs).start()
+        run.wait_text("Main Menu")
+        self.open_level_warp(run)
+        run.key("F10")
+        xharness.wait_until(lambda: os.path.exists(env["ENGINE_PID"]) and
+                            os.path.getsize(env["ENGINE_PID"]) > 0, 20, "the game to start")
+        self.assertEqual(len(self.temp_listing()), 1)
+        run.app.proc.send_signal(signal.SIGQUIT)
+        self.assertEqual(run.wait_exit(), -signal.SIGQUIT)
+        self.assertEqual(self.temp_listing(), [])
+
     def test_a_tmpdir_that_does_not_exist_falls_back_to_tmp(self):
         programs = self.program_with_engine(WAITING_ENGINE)
         env = self.waiting_engine_env()

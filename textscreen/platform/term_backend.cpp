@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <time.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -70,31 +71,98 @@ HandledSignal handled[] = {
     {SIGWINCH, OnWake, {}, false},
 };
 
-void WriteAll(const char* data, size_t size) {
+// Output goes through a descriptor of its own on the terminal, opened without blocking, so that
+// a terminal that stops reading holds the program only where it chooses to wait (the terminal's
+// own descriptors, which the shell shares, keep their flags). Where none can be opened, the
+// standard output is written as it is.
+volatile sig_atomic_t out_fd = kOutFd;
+
+// How long a quit request (SIGTERM) waits for a terminal that does not read before it ends the
+// program, and how long a signal handler waits to give the terminal back.
+constexpr int kQuitWhileStuckMs = 2000;
+constexpr int kHandlerWriteMs = 1000;
+
+// A monotonic clock in milliseconds that a signal handler may read.
+int64_t ClockMs() {
+  timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes what the terminal takes within `limit_ms`; async-signal-safe, for the handlers.
+void WriteWithin(const char* data, size_t size, int limit_ms) {
+  const int64_t end = ClockMs() + limit_ms;
   while (size > 0) {
-    const ssize_t n = write(kOutFd, data, size);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return;
+    const ssize_t n = write(out_fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+      continue;
     }
-    data += n;
-    size -= static_cast<size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    const int64_t left = end - ClockMs();
+    if (n == 0 || errno != EAGAIN || left <= 0) return;
+    pollfd out = {out_fd, POLLOUT, 0};
+    poll(&out, 1, static_cast<int>(left));
   }
 }
 
-// Both are async-signal-safe: they run from the handlers too.
-void GiveBackModes() {
+// Writes everything, waiting for the terminal as long as it takes; a signal still ends the
+// program meanwhile, and a quit request that the terminal leaves unread for a while ends it
+// as SIGTERM does when no screen is open.
+void WriteAll(const char* data, size_t size) {
+  int64_t stuck_since = -1;  // when a quit request found the output waiting
+  while (size > 0) {
+    const ssize_t n = write(out_fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+      stuck_since = -1;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) return;  // the terminal is gone: the input says so next
+    if (quit_asked) {
+      if (stuck_since < 0) stuck_since = ClockMs();
+      if (ClockMs() - stuck_since >= kQuitWhileStuckMs) TXT_EndAsBySignal(SIGTERM);
+    }
+    pollfd out = {out_fd, POLLOUT, 0};
+    poll(&out, 1, quit_asked ? 100 : -1);
+  }
+}
+
+// The terminal given back: waiting for it to take the sequences (`within_ms` < 0) or not longer
+// than that (in a signal handler, where the modes are then set at once rather than after the
+// output has drained). Async-signal-safe with a limit.
+void GiveBackModesWithin(int within_ms) {
   if (!modes_taken) return;
-  WriteAll(kGiveBackModes, sizeof kGiveBackModes - 1);
-  tcsetattr(kInFd, TCSADRAIN, &saved_modes);
+  if (within_ms < 0) {
+    WriteAll(kGiveBackModes, sizeof kGiveBackModes - 1);
+    tcsetattr(kInFd, TCSADRAIN, &saved_modes);
+  } else {
+    WriteWithin(kGiveBackModes, sizeof kGiveBackModes - 1, within_ms);
+    tcsetattr(kInFd, TCSANOW, &saved_modes);
+  }
   modes_taken = 0;
 }
 
-void TakeModes() {
-  tcsetattr(kInFd, TCSADRAIN, &raw_modes);
-  WriteAll(kTakeModes, sizeof kTakeModes - 1);
+void GiveBackModes() { GiveBackModesWithin(-1); }
+
+// The clean-up of an ending signal and of a suspend.
+void GiveBackModesAtOnce() { GiveBackModesWithin(kHandlerWriteMs); }
+
+void TakeModesWithin(int within_ms) {
+  if (within_ms < 0) {
+    tcsetattr(kInFd, TCSADRAIN, &raw_modes);
+    WriteAll(kTakeModes, sizeof kTakeModes - 1);
+  } else {
+    tcsetattr(kInFd, TCSANOW, &raw_modes);
+    WriteWithin(kTakeModes, sizeof kTakeModes - 1, within_ms);
+  }
   modes_taken = 1;
 }
+
+void TakeModes() { TakeModesWithin(-1); }
 
 void Wake() {
   if (wake_pipe[1] >= 0) {
@@ -105,7 +173,7 @@ void Wake() {
 
 void OnStop(int sig) {
   const int saved_errno = errno;
-  GiveBackModes();
+  GiveBackModesAtOnce();
   struct sigaction stop = {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
@@ -119,7 +187,7 @@ void OnStop(int sig) {
   sigaction(sig, &ours, nullptr);
   // An orphaned process group is not stopped at all; either way the screen comes back.
   if (terminal_wanted && !modes_taken) {
-    TakeModes();
+    TakeModesWithin(kHandlerWriteMs);
     continued = 1;
     Wake();
   }
@@ -130,7 +198,7 @@ void OnContinue(int) {
   const int saved_errno = errno;
   // After a stop the terminal may have been set up anew by the shell: take it again.
   if (terminal_wanted) {
-    TakeModes();
+    TakeModesWithin(kHandlerWriteMs);
     continued = 1;
     Wake();
   }
@@ -232,12 +300,14 @@ void ReadInput() {
   char buf[512];
   for (;;) {
     pollfd fd = {kInFd, POLLIN, 0};
-    if (poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP))) return;
+    if (poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return;
     const ssize_t n = read(kInFd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
+      // A terminal reports end of file or an error only once it is gone: that is a hang-up,
+      // also where SIGHUP is ignored (as under nohup) or never came.
       terminal->input_closed = true;
-      return;
+      TXT_EndAsBySignal(SIGHUP);
     }
     terminal->decoder.Feed(std::string_view(buf, static_cast<size_t>(n)), NowMs());
     if (static_cast<size_t>(n) < sizeof buf) return;
@@ -297,9 +367,15 @@ int TermInit() {
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
+  const int own_out = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (own_out >= 0 && isatty(own_out)) {
+    out_fd = own_out;
+  } else if (own_out >= 0) {
+    close(own_out);
+  }
 
   InstallHandlers();
-  TXT_SetEndingCleanup(TXT_CLEANUP_SCREEN, GiveBackModes);
+  TXT_SetEndingCleanup(TXT_CLEANUP_SCREEN, GiveBackModesAtOnce);
   TXT_SetQuitRequest(TXT_SignalBit(SIGTERM), RequestQuit);
   terminal->sdl_video = OpenDummyVideo();
   if (!exit_hook_installed) {
@@ -326,6 +402,11 @@ void TermShutdown() {
   TXT_SetQuitRequest(0, nullptr);
   TXT_SetEndingCleanup(TXT_CLEANUP_SCREEN, nullptr);
   RemoveHandlers();
+  if (out_fd != kOutFd) {
+    const int own_out = out_fd;
+    out_fd = kOutFd;
+    close(own_out);
+  }
   for (int& fd : wake_pipe) {
     if (fd >= 0) close(fd);
     fd = -1;

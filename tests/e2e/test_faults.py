@@ -7,6 +7,7 @@ import signal
 import stat
 import sys
 import tempfile
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -116,6 +117,37 @@ class Faults(unittest.TestCase):
         if os.geteuid() == 0:
             self.assertTrue(stat.S_ISCHR(os.lstat(null_copy).st_mode))
             self.assertEqual(os.lstat(null_copy).st_rdev, os.makedev(1, 3))
+
+    # Two instances saving the same files at once.
+
+    def test_two_instances_quitting_at_once_both_save_whole_files(self):
+        second_x = xharness.XServer().start()
+        self.addCleanup(second_x.stop)
+        main, extra = self.path("default.cfg"), self.path("qlx-brask.cfg")
+        args = ["-config", main, "-extraconfig", extra]
+        for attempt in range(6):
+            with self.subTest(attempt=attempt):
+                runs = [SetupRun(x, ARGS.build_dir, args=args, env={"TMPDIR": self.tmpdir}).start()
+                        for x in (self.x, second_x)]
+                for run in runs:
+                    self.addCleanup(run.stop)
+                    run.wait_text("Main Menu")
+                    run.key("Escape")
+                    run.wait_text("Save settings?")
+                # "Yes" in both at the same moment.
+                keys = [threading.Thread(target=run.key, args=("Return",)) for run in runs]
+                for key in keys:
+                    key.start()
+                for key in keys:
+                    key.join()
+                for run in runs:
+                    self.assertEqual(run.wait_exit(), 0)
+                    self.assertNotIn("Failed to save", run.app.stderr.decode())
+                    run.stop()
+                for path, lines in ((main, 43), (extra, 89)):
+                    with open(path, "rb") as f:
+                        self.assertEqual(f.read().count(b"\n"), lines)
+                self.assertEqual(sorted(os.listdir(self.dir)), sorted(["default.cfg", "qlx-brask.cfg", "tmp"]))
 
     # A string setting with a line break in it.
 

@@ -58,10 +58,19 @@ bool IsPrintable(char c) { return c >= 32 && c <= 126; }
 // The text up to its first NUL, where the engine's C strings end.
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
+// Whether the entry name `name` is `key` (which holds no NUL).
+bool IsNamed(const char* name, std::string_view key) {
+  std::size_t i = 0;
+  for (; i < key.size(); ++i) {
+    if (name[i] != key[i]) return false;  // a shorter name ends here too, at its NUL
+  }
+  return name[i] == '\0';
+}
+
 // The first entry named `key`, or none.
 default_t* FindEntry(default_collection_t& collection, std::string_view key) {
   for (int32_t i = 0; i < collection.numdefaults; ++i) {
-    if (key == collection.defaults[i].name) return &collection.defaults[i];
+    if (IsNamed(collection.defaults[i].name, key)) return &collection.defaults[i];
   }
   return nullptr;
 }

@@ -20,8 +20,16 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::uintmax
 // point leaves the previous file as it was. Anything a rename would damage (another name of a
 // hard-linked file, another user's file saved by root, a device, a FIFO) is written in place
 // instead, as the engine writes it, and keeps what it is. A FIFO that nobody reads fails at once.
-// A successful save removes the temporary files that killed saves of the same file left.
+// A regular file written in place keeps a whole copy of its old text beside it (see
+// OldTextCopyName) until the new text is written and synced, and a full disk fails the save
+// before the file is touched. A successful save removes the temporary files that killed saves
+// of the same file left, but never one that another instance's save is still writing.
 int SaveFile(const std::string& path, const std::string& data);
+
+// The name of the copy of the old text of `name` that an in-place save keeps while it writes:
+// the name, ".old-" and six random characters (`random`), the name shortened when that would
+// not fit in `name_max`.
+std::string OldTextCopyName(const std::string& name, std::string_view random, std::size_t name_max = 255);
 
 // The name of a temporary file of a save of the file named `name`: the name, a full stop and six
 // characters, three chosen at random (`random`, letters and digits) and three that check them,

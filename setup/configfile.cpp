@@ -3,9 +3,8 @@
 // every recognised item over the current values; writing writes every entry, in table order,
 // each on its own line with the value in column 31.
 //
-// Key bindings are held as key codes and stored as scan codes. A binding keeps the exact number
-// it was read with as long as it still holds the key code that number gave, so a file that
-// names a key by a second scan code (74 for MINUS, say) keeps it.
+// The format of the files' text, the scan-code translation of key bindings included, is in
+// config_text.cpp; config_io.cpp puts the text on the disk.
 
 #include "configfile.h"
 
@@ -41,27 +40,6 @@ int snd_mport = 0;
 int usegamma = 0;
 
 std::string configdir;
-
-// clang-format off
-const int32_t scantokey[128] = {
-    0,             KEY_ESCAPE,    '1',           '2',          '3',          '4',          '5',          '6',
-    '7',           '8',           '9',           '0',          '-',          '=',          KEY_BACKSPACE, KEY_TAB,
-    'q',           'w',           'e',           'r',          't',          'y',          'u',          'i',
-    'o',           'p',           '[',           ']',          KEY_ENTER,    KEY_RCTRL,    'a',          's',
-    'd',           'f',           'g',           'h',          'j',          'k',          'l',          ';',
-    '\'',          '`',           KEY_RSHIFT,    '\\',         'z',          'x',          'c',          'v',
-    'b',           'n',           'm',           ',',          '.',          '/',          KEY_RSHIFT,   '*',
-    KEY_RALT,      ' ',           KEY_CAPSLOCK,  KEY_F1,       KEY_F2,       KEY_F3,       KEY_F4,       KEY_F5,
-    KEY_F6,        KEY_F7,        KEY_F8,        KEY_F9,       KEY_F10,      KEY_PAUSE,    KEY_SCRLCK,   KEY_HOME,
-    KEY_UPARROW,   KEY_PGUP,      KEY_MINUS,     KEY_LEFTARROW, '5',         KEY_RIGHTARROW, '+',        KEY_END,
-    KEY_DOWNARROW, KEY_PGDN,      KEY_INS,       KEY_DEL,      0,            0,            0,            KEY_F11,
-    KEY_F12,       0,             0,             0,            0,            0,            0,            0,
-    0,             0,             0,             0,            0,            0,            0,            0,
-    0,             0,             0,             0,            0,            0,            0,            0,
-    0,             0,             0,             0,            0,            0,            0,            0,
-    0,             0,             0,             0,            0,            0,            0,            0,
-};
-// clang-format on
 
 namespace {
 
@@ -230,14 +208,6 @@ default_collection_t extra_defaults = {extra_defaults_list, static_cast<int32_t>
                                        std::nullopt};
 
 void M_ApplyPlatformDefaults() {}
-
-int32_t ParseIntParameter(const char* text) {
-  // A text that does not begin with a number reads as 0.
-  if (text[0] == '0' && text[1] == 'x') {
-    return static_cast<int32_t>(static_cast<uint32_t>(std::strtoull(text + 2, nullptr, 16)));
-  }
-  return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text, nullptr, 0)));
-}
 
 void LoadDefaultCollection(default_collection_t* collection) {
   if (!collection->filename) return;

@@ -48,7 +48,8 @@ extern int snd_sbdma;
 extern int snd_mport;
 extern int usegamma;
 
-// Scan code (IBM PC set 1, 0 to 127) to key code; 0 stands for no key.
+// Scan code (IBM PC set 1, 0 to 127) to key code; 0 stands for no key. Defined with the file
+// format, in config_text.cpp.
 extern const int32_t scantokey[128];
 
 // The hook for platform-specific changes to built-in defaults; nothing changes on this platform.
@@ -73,4 +74,5 @@ inline constexpr std::uintmax_t kMaxConfigFileSize = std::uintmax_t{64} << 20;
 
 void LoadDefaultCollection(default_collection_t* collection);
 bool SaveDefaultCollection(default_collection_t* collection);
+// The number a value's text stands for, as the engine reads it; part of the file format.
 int32_t ParseIntParameter(const char* text);

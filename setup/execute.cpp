@@ -54,8 +54,11 @@ std::string TempFile(const char* name) { return PrivateTempFolder() + "/" + name
 std::unique_ptr<execute_context_t> NewExecuteContext() {
   auto context = std::make_unique<execute_context_t>();
   context->response_file = TempFile(kResponseFileName);
-  context->stream = std::fopen(context->response_file.c_str(), "w");
+  // Never through a link: the folder is the program's own, and so is every file in it.
+  const int fd = open(context->response_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  context->stream = fd >= 0 ? fdopen(fd, "w") : nullptr;
   if (context->stream == nullptr) {
+    if (fd >= 0) close(fd);
     std::fprintf(stderr, "Error opening response file\n");
     std::exit(-1);
   }

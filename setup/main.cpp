@@ -4,6 +4,7 @@
 #include "m_argv.h"
 #include "startup.h"
 #include "usage.h"
+#include "temp_folder.h"
 
 int main(int argc, char** argv) {
   if (const auto information = InformationRequested(argc, argv)) {
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   }
   myargc = argc;
   myargv = argv;
+  // What earlier runs ended by SIGKILL left in the temporary folder.
+  RemoveStaleTempFolders();
   InitConfig();
   RunGUI();
   return 0;

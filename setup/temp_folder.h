@@ -1,12 +1,22 @@
 // The program's private temporary folder: a folder of its own with a name nobody can predict,
 // in $TMPDIR or else /tmp, open to the user alone, so that no other user can plant a file or a
 // link under the fixed names of the files in it. It is made on first use and removed with all
-// it holds however the program ends: by exit, or by SIGHUP, SIGINT or SIGTERM.
+// it holds however the program ends: by exit, by SIGHUP, SIGINT, SIGQUIT or SIGTERM, or by a
+// crash signal (see txt_signals.h). Only a folder in which no other user can rename it is used:
+// a $TMPDIR that is writable by others without the sticky bit, or that belongs to another user
+// (or lies in such a folder), gives way to /tmp, with one line on standard error. While the
+// program runs it holds a lock (flock) on its folder, which tells a later start-up that the
+// folder is in use; one that SIGKILL left behind is removed by the next start-up.
 #pragma once
 
 #include <string>
 
-// The folder's path, without a trailing "/". A $TMPDIR that is unset, empty or cannot hold the
-// folder gives way to /tmp; when neither can, the program ends with "Error opening response
-// file" and status -1.
+// The folder's path, without a trailing "/". A $TMPDIR that is unset, empty, cannot hold the
+// folder or is not safe gives way to /tmp; when neither can, the program ends with "Error
+// opening response file" and status -1. A process forked from one that made the folder makes
+// its own.
 const std::string& PrivateTempFolder();
+
+// Removes the folders of the user's earlier runs that no running instance holds, in the
+// folder that PrivateTempFolder would use and in /tmp. Silent; called once at start-up.
+void RemoveStaleTempFolders();

@@ -209,7 +209,7 @@ TEST_F(ConfigFileTest, FloatsAndHexadecimal) {
 }
 
 // Each type's extreme values are written exactly as the C library's "%i", "0x%x" and "%f" write
-// them, and a string as itself between quotes, whatever it holds.
+// them, and a string as itself between quotes, whatever it holds but a line break (below).
 TEST_F(ConfigFileTest, ExtremeValuesAreWrittenAsPrintfWritesThem) {
   enum class Slot { kInt, kHex, kKey, kFloat, kString };
   struct Case {
@@ -298,6 +298,40 @@ TEST_F(ConfigFileTest, ExtremeValuesAreWrittenAsPrintfWritesThem) {
     if (c.written != nullptr) {
       EXPECT_EQ(written, c.written);
     }
+  }
+}
+
+// A string with a line break in it (from USER, say) is still one line of its setting: each line
+// feed and carriage return is written as a space, and nothing after it becomes a setting.
+TEST_F(ConfigFileTest, ALineBreakInAStringNeverWritesASettingOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string written;
+  };
+  const Case kCases[] = {
+      {"a line feed", "alice\nfullscreen 0", "\"alice fullscreen 0\""},
+      {"a carriage return", "alice\rfullscreen 0", "\"alice fullscreen 0\""},
+      {"CR LF and a quote", "a\"\r\nscreen_width 17\r\n", "\"a\"  screen_width 17  \""},
+      {"only line breaks", "\n\n\r", "\"   \""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RestoreBuiltInConfig();
+    FillStartupDefaults();
+    net_player_name = c.text;
+    Save();
+    const std::string saved = SavedExtra();
+    EXPECT_EQ(CountLines(saved), 89);
+    EXPECT_EQ(WrittenValue(saved, "player_name"), c.written);
+    // Read back, the other settings keep their values and the name is what was written.
+    RestoreBuiltInConfig();
+    Load(SavedMain(), saved);
+    EXPECT_EQ(fullscreen, 1);
+    EXPECT_EQ(screen_width, 320);
+    EXPECT_EQ(net_player_name, c.written.substr(1, c.written.size() - 2));
+    Save();
+    EXPECT_EQ(SavedExtra(), saved);
   }
 }
 

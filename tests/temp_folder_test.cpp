@@ -1,16 +1,25 @@
 // The program's private temporary folder: where it is made when TMPDIR is no good, and that it
 // is gone however the program ends. Each case runs in a child process, which is what ends.
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "config_test_support.h"
+#include "configfile.h"
 #include "execute.h"
+#include "temp_folder.h"
 #include "txt_keys.h"
 #include "txt_sdl.h"
 
@@ -160,6 +169,41 @@ TEST_F(TempFolderTest, AResponseFileThatCannotBeMadeEndsTheProgramAndLeavesNothi
   EXPECT_EQ(FolderEntries(base_), std::vector<std::string>{});
 }
 
+// The folder belongs to the process that made it: a process forked afterwards (each case of
+// these tests is one) makes its own where TMPDIR now says, and leaves the parent's alone; a
+// folder removed behind the program's back is made again.
+TEST_F(TempFolderTest, AProcessForkedAfterTheFolderWasMadeMakesItsOwn) {
+  const fs::path first_base = dir_ / "first";
+  fs::create_directory(first_base);
+  std::string err;
+  // The parent is a child of the test too, so that the test's own process keeps what it had.
+  const int status = RunInChild(
+      [&] {
+        setenv("TMPDIR", first_base.c_str(), 1);
+        const fs::path parents = fs::path(TempFile("x")).parent_path();
+        if (parents.parent_path() != first_base) return 2;
+        setenv("TMPDIR", base_.c_str(), 1);
+        std::string child_err;
+        const int child = RunInChild(
+            [&] {
+              FillTheFolder();
+              const fs::path own = fs::path(TempFile("x")).parent_path();
+              if (own.parent_path() != base_ || FolderEntries(base_).size() != 1) return 3;
+              std::exit(0);
+            },
+            &child_err, /*unprivileged=*/false);
+        if (child != 0) return child;
+        if (!FolderEntries(base_).empty() || !fs::is_directory(parents)) return 4;
+        fs::remove_all(parents);
+        const fs::path again = fs::path(TempFile("x")).parent_path();
+        if (!fs::is_directory(again) || again.parent_path() != base_) return 5;
+        std::exit(0);
+      },
+      &err, /*unprivileged=*/false);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_EQ(FolderEntries(base_), std::vector<std::string>{});
+}
+
 TEST_F(TempFolderTest, ATmpdirThatCannotBeUsedFallsBackToTmp) {
   WriteFileBytes(dir_ / "a-file", "");
   fs::create_directory(dir_ / "read-only");
@@ -195,6 +239,185 @@ TEST_F(TempFolderTest, ATmpdirThatCannotBeUsedFallsBackToTmp) {
     EXPECT_EQ(fs::path(err).filename().string().rfind("quelix-setup-", 0), 0u) << err;
     EXPECT_FALSE(fs::exists(err)) << err;
   }
+}
+
+// --- Endings that used to leave the folder behind -------------------------------------------
+
+TEST_F(TempFolderTest, SigquitAndTheCrashSignalsLeaveNothingEither) {
+  const int kSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+  for (const int sig : kSignals) {
+    SCOPED_TRACE(strsignal(sig));
+    std::string err;
+    const int status = RunInChild(
+        [&] {
+          const rlimit no_core{0, 0};
+          setrlimit(RLIMIT_CORE, &no_core);
+          FillTheFolder();
+          if (FolderEntries(base_).size() != 1) return 3;
+          raise(sig);
+          return 4;
+        },
+        &err, /*unprivileged=*/false);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own handlers report some of these and end the program their way.
+    EXPECT_NE(status, 0) << err;
+    EXPECT_NE(status, 3) << err;
+    EXPECT_NE(status, 4) << err;
+#else
+    EXPECT_EQ(status, 128 + sig) << err;
+#endif
+    EXPECT_EQ(FolderEntries(base_), std::vector<std::string>{});
+  }
+}
+
+// A folder that SIGKILL left behind goes at the next start-up; the folder of an instance that
+// still runs, another user's, and anything else of that name stay.
+TEST_F(TempFolderTest, TheNextStartUpRemovesTheFoldersNoRunningInstanceHolds) {
+  const int killed = RunInChild(
+      [] {
+        FillTheFolder();
+        raise(SIGKILL);
+        return 2;
+      },
+      nullptr, /*unprivileged=*/false);
+  ASSERT_EQ(killed, 128 + SIGKILL);
+  const std::vector<std::string> left = FolderEntries(base_);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_FALSE(FolderEntries(base_ / left[0]).empty());
+
+  // An instance that runs while the next one starts.
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  std::fflush(nullptr);
+  const pid_t running = fork();
+  if (running == 0) {
+    close(ready[0]);
+    close(done[1]);
+    const std::string folder = fs::path(TempFile("x")).parent_path().filename().string();
+    (void)!write(ready[1], folder.c_str(), folder.size());
+    close(ready[1]);
+    char byte;
+    (void)!read(done[0], &byte, 1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char name[64] = {};
+  ASSERT_GT(read(ready[0], name, sizeof name - 1), 0);
+  close(ready[0]);
+  const std::string running_folder = name;
+
+  fs::create_directory(base_ / "quelix-setup-Other1");
+  ASSERT_EQ(chown((base_ / "quelix-setup-Other1").c_str(), 65534, 65534), geteuid() == 0 ? 0 : -1);
+  WriteFileBytes(base_ / "quelix-setup-aFile1", "mine");
+
+  RemoveStaleTempFolders();
+  std::vector<std::string> expected = {running_folder, "quelix-setup-aFile1"};
+  if (geteuid() == 0) expected.push_back("quelix-setup-Other1");
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> now = FolderEntries(base_);
+  std::sort(now.begin(), now.end());
+  if (geteuid() != 0) now.erase(std::remove(now.begin(), now.end(), "quelix-setup-Other1"), now.end());
+  EXPECT_EQ(now, expected);
+
+  close(done[1]);
+  waitpid(running, nullptr, 0);
+  EXPECT_EQ(FolderEntries(base_ / running_folder), std::vector<std::string>{}) << "its own exit empties it";
+}
+
+// --- Another user who swaps the folder between two uses --------------------------------------
+
+constexpr const char* kSwapUser = "quelix-swap-test";
+
+// The user id of a second user on this machine, made when missing (which needs root).
+std::optional<uid_t> SecondUser() {
+  if (const passwd* user = getpwnam(kSwapUser)) return user->pw_uid;
+  if (geteuid() != 0) return std::nullopt;
+  const std::string command = std::string("useradd --system --no-create-home --home-dir /nonexistent ") +
+                              "--shell /usr/sbin/nologin " + kSwapUser + " >/dev/null 2>&1";
+  (void)!std::system(command.c_str());
+  if (const passwd* user = getpwnam(kSwapUser)) return user->pw_uid;
+  return std::nullopt;
+}
+
+// The other user renames the victim's folder away and puts a folder of their own in its place,
+// with links under the names the program writes next: the response file to a file of the
+// victim's, and "Test"'s configuration file to the victim's .profile.
+TEST_F(TempFolderTest, AnotherUserCannotSwapTheFolderBetweenTwoUses) {
+  if (geteuid() != 0) GTEST_SKIP() << "becoming a second user needs root";
+  const std::optional<uid_t> other = SecondUser();
+  if (!other) GTEST_SKIP() << "no second user (" << kSwapUser << ") could be made";
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const fs::path shared = dir_ / "shared";  // writable by all, without the sticky bit
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all);
+  const fs::path profile = dir_ / ".profile";
+  const fs::path victims_file = dir_ / "notes";
+  WriteFileBytes(profile, "export PATH\n");
+  WriteFileBytes(victims_file, "my notes\n");
+  setenv("TMPDIR", shared.c_str(), 1);
+
+  int first_use[2], second_use[2];
+  ASSERT_EQ(pipe(first_use), 0);
+  ASSERT_EQ(pipe(second_use), 0);
+  char err_template[] = "/tmp/quelix-test-stderr-XXXXXX";
+  const int err_fd = mkstemp(err_template);
+  ASSERT_GE(err_fd, 0);
+  std::fflush(nullptr);
+  const pid_t victim = fork();
+  if (victim == 0) {
+    close(first_use[0]);
+    close(second_use[1]);
+    dup2(err_fd, STDERR_FILENO);
+    // The level warp's first use, and then "Test"'s.
+    const std::string folder = fs::path(TempFile("x")).parent_path().string();
+    (void)!write(first_use[1], folder.c_str(), folder.size());
+    close(first_use[1]);
+    char byte;
+    (void)!read(second_use[0], &byte, 1);
+    auto context = NewExecuteContext();
+    AddCmdLineParameter(context.get(), "-findiwads");
+    std::fflush(context->stream);
+    M_SaveMainDefaults(TempFile("tmp.cfg").c_str());
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(first_use[1]);
+  close(second_use[0]);
+  char buffer[4096] = {};
+  ASSERT_GT(read(first_use[0], buffer, sizeof buffer - 1), 0);
+  const std::string folder = buffer;
+
+  const pid_t attacker = fork();
+  if (attacker == 0) {
+    close(second_use[1]);
+    if (setgid(*other) != 0 || setuid(*other) != 0) _exit(90);
+    if (rename(folder.c_str(), (folder + ".moved").c_str()) != 0) _exit(1);
+    if (mkdir(folder.c_str(), 0777) != 0) _exit(2);
+    if (symlink(victims_file.c_str(), (folder + "/tessaril.rsp").c_str()) != 0) _exit(3);
+    if (symlink(profile.c_str(), (folder + "/tmp.cfg").c_str()) != 0) _exit(4);
+    _exit(0);
+  }
+  int attack = 0;
+  waitpid(attacker, &attack, 0);
+  ASSERT_TRUE(WIFEXITED(attack));
+  ASSERT_NE(WEXITSTATUS(attack), 90) << "could not become " << kSwapUser;
+  close(second_use[1]);
+  int status = 0;
+  waitpid(victim, &status, 0);
+  close(err_fd);
+  const std::string err = ReadFileBytes(err_template);
+  unlink(err_template);
+
+  EXPECT_EQ(ReadFileBytes(profile), "export PATH\n");
+  EXPECT_EQ(ReadFileBytes(victims_file), "my notes\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+  // The program did not use the shared folder at all, and said so once.
+  EXPECT_EQ(fs::path(folder).parent_path(), "/tmp");
+  EXPECT_EQ(err, "TMPDIR " + shared.string() + " is not safe (another user may rename what is in it): using /tmp\n");
+  EXPECT_NE(WEXITSTATUS(attack), 0) << "the other user could swap the folder";
 }
 
 }  // namespace

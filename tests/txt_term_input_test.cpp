@@ -183,4 +183,45 @@ TEST(TermInput, EscapeDelayFromTheEnvironment) {
   }
 }
 
+
+
+std::vector<txt_term_event_t> Events(const std::string& bytes) {
+  TermInputDecoder decoder;
+  decoder.Feed(bytes, 0);
+  std::vector<txt_term_event_t> events;
+  while (auto event = decoder.Next(kLater)) events.push_back(*event);
+  return events;
+}
+
+// A modifier parameter of any length reads as the same number in the SS3 form as in the CSI
+// form (large ones are held at a bound), and what follows is decoded as ever.
+TEST(TermInput, AnSs3ModifierOfManyDigitsReadsAsTheCsiFormDoes) {
+  const std::string kDigits[] = {"2", "99999", "4294967298", "99999999999999999999", std::string(5000, '7')};
+  for (const std::string& digits : kDigits) {
+    SCOPED_TRACE(digits.substr(0, 30));
+    const std::vector<txt_term_event_t> ss3 = Events("\x1bO" + digits + "Px");
+    const std::vector<txt_term_event_t> csi = Events("\x1b[1;" + digits + "Px");
+    EXPECT_EQ(ss3, csi);
+    ASSERT_FALSE(ss3.empty());
+    EXPECT_EQ(ss3.back().code, 'x');
+  }
+}
+
+// A sequence that arrives a byte at a time, however long, gives what it gives whole.
+TEST(TermInput, ALongSequenceFedByteByByteDecodesAsWhole) {
+  const std::string kInputs[] = {"\x1b[" + std::string(3000, '1') + ";2Ax", "\x1bO" + std::string(3000, '3') + "Qy",
+                                 "\x1b[<0;5;" + std::string(2000, '9') + "Mz"};
+  for (const std::string& input : kInputs) {
+    TermInputDecoder decoder;
+    std::vector<txt_term_event_t> events;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+      decoder.Feed(input.substr(i, 1), static_cast<int64_t>(i % 2));
+      while (auto event = decoder.Next(static_cast<int64_t>(i % 2))) events.push_back(*event);
+    }
+    while (auto event = decoder.Next(kLater)) events.push_back(*event);
+    EXPECT_EQ(events, Events(input));
+    EXPECT_EQ(decoder.Deadline(), -1);
+  }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "txt_backend.h"
 #include "txt_keys.h"
+#include "txt_signals.h"
 
 const txt_rgb_t ega_colors[16] = {
     {0, 0, 0, 0},       {0, 0, 168, 0},     {0, 168, 0, 0},     {0, 168, 168, 0},
@@ -195,6 +196,8 @@ int Open(const txt_backend_t* backend) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  // Before any back end opens: SDL then leaves the signals to the program.
+  TXT_InstallEndingSignals();
   const int opened = backend != nullptr ? OpenWith(backend) : OpenChosenBackend();
   if (!opened) {
     ReleaseCells();

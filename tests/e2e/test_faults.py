@@ -7,6 +7,7 @@ import signal
 import stat
 import sys
 import tempfile
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -129,6 +130,52 @@ class Faults(unittest.TestCase):
             self.assertTrue(stat.S_ISCHR(os.lstat(null_copy).st_mode))
             self.assertEqual(os.lstat(null_copy).st_rdev, os.makedev(1, 3))
 
+    # Two instances saving the same files at once.
+
+    def test_two_instances_quitting_at_once_both_save_whole_files(self):
+        second_x = xharness.XServer().start()
+        self.addCleanup(second_x.stop)
+        main, extra = self.path("default.cfg"), self.path("qlx-brask.cfg")
+        args = ["-config", main, "-extraconfig", extra]
+        for attempt in range(6):
+            with self.subTest(attempt=attempt):
+                runs = [SetupRun(x, ARGS.build_dir, args=args, env={"TMPDIR": self.tmpdir}).start()
+                        for x in (self.x, second_x)]
+                for run in runs:
+                    self.addCleanup(run.stop)
+                    run.wait_text("Main Menu")
+                    run.key("Escape")
+                    run.wait_text("Save settings?")
+                # "Yes" in both at the same moment.
+                keys = [threading.Thread(target=run.key, args=("Return",)) for run in runs]
+                for key in keys:
+                    key.start()
+                for key in keys:
+                    key.join()
+                for run in runs:
+                    self.assertEqual(run.wait_exit(), 0)
+                    self.assertNotIn("Failed to save", run.app.stderr.decode())
+                    run.stop()
+                for path, lines in ((main, 43), (extra, 89)):
+                    with open(path, "rb") as f:
+                        self.assertEqual(f.read().count(b"\n"), lines)
+                self.assertEqual(sorted(os.listdir(self.dir)), sorted(["default.cfg", "qlx-brask.cfg", "tmp"]))
+
+    # A string setting with a line break in it.
+
+    def test_a_user_name_with_a_line_break_stays_one_setting(self):
+        run = self.run_setup(env={"USER": "alice\nfullscreen 0\r\nscreen_width 17"}).start()
+        run.wait_text("Main Menu")
+        self.assertEqual(self.quit(run, "Return"), 0)
+        text = run.read_bytes(run.extra_file())
+        self.assertEqual(text.count(b"\n"), 89, text)
+        self.assertNotIn(b"\r", text)
+        values = run.read_config(run.extra_file())
+        self.assertEqual(values["player_name"], '"alice fullscreen 0  screen_width 17"')
+        self.assertEqual(values["fullscreen"], "1")
+        self.assertEqual(values["screen_width"], "320")
+        run.stop()
+
     # The temporary folder.
 
     def open_level_warp(self, run):
@@ -215,6 +262,42 @@ class Faults(unittest.TestCase):
             self.release_engine(env)
             shutil.rmtree(self.tmpdir, ignore_errors=True)
             os.makedirs(self.tmpdir, exist_ok=True)
+
+    def test_what_sigkill_left_is_removed_by_the_next_start(self):
+        run = self.run_setup().start()
+        run.wait_text("Main Menu")
+        self.open_level_warp(run)
+        left = self.temp_listing()
+        self.assertEqual(len(left), 1)
+        run.app.proc.send_signal(signal.SIGKILL)
+        self.assertEqual(run.wait_exit(), -signal.SIGKILL)
+        self.assertEqual(self.temp_listing(), left)  # nothing can run on SIGKILL
+        run.stop()
+        again = self.run_setup().start()
+        again.wait_text("Main Menu")
+        self.assertEqual(self.temp_listing(), [])
+        self.assertEqual(self.quit(again, "No"), 0)
+
+    def test_sigquit_asks_to_quit_in_the_window_and_ends_a_game_leaving_nothing(self):
+        run = self.run_setup().start()
+        run.wait_text("Main Menu")
+        run.app.proc.send_signal(signal.SIGQUIT)
+        run.wait_text("Save settings?")
+        run.key("Down", "Return")
+        self.assertEqual(run.wait_exit(), 0)
+        run.stop()
+        programs = self.program_with_engine(WAITING_ENGINE)
+        env = self.waiting_engine_env()
+        run = self.run_setup(env=env, program_dir=programs).start()
+        run.wait_text("Main Menu")
+        self.open_level_warp(run)
+        run.key("F10")
+        xharness.wait_until(lambda: os.path.exists(env["ENGINE_PID"]) and
+                            os.path.getsize(env["ENGINE_PID"]) > 0, 20, "the game to start")
+        self.assertEqual(len(self.temp_listing()), 1)
+        run.app.proc.send_signal(signal.SIGQUIT)
+        self.assertEqual(run.wait_exit(), -signal.SIGQUIT)
+        self.assertEqual(self.temp_listing(), [])
 
     def test_a_tmpdir_that_does_not_exist_falls_back_to_tmp(self):
         programs = self.program_with_engine(WAITING_ENGINE)

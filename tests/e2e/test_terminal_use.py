@@ -4,6 +4,7 @@ the window writes, launches that hand the terminal over, the terminal restored a
 and how the back end is chosen."""
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -16,6 +17,15 @@ from tmuxharness import Tmux
 from xharness import wait_until
 
 ARGS = None
+
+# An engine that answers the IWAD detection at once and, for a game, tells its process id and
+# runs until it is released, so that the program can be signalled while it waits for a game.
+WAITING_ENGINE = """#!/bin/sh
+exec >/dev/null 2>&1
+grep -q -- -findiwads "${1#@}" && exit 0
+echo $$ > "$ENGINE_PID"
+while [ ! -e "$ENGINE_RELEASE" ]; do sleep 0.05; done
+"""
 
 CHEAT = ["F2", "F2", "F3", "F3", "Home", "End", "Home", "End", "z", "x", "Tab"]
 
@@ -270,6 +280,39 @@ class TerminalUse(unittest.TestCase):
         self.assertEqual(run.pane.modes(), "001")
         self.assertEqual(os.listdir(tmpdir), [])
         self.assertEqual(os.listdir(run.config_dir()), [])
+
+    def test_while_a_game_runs_the_ending_signals_are_still_handled(self):
+        """After a launch from the main menu the screen is shut down, and its handlers with it;
+        the handler of the ending signals stays, so SIGHUP still removes the temporary folder."""
+        folder = tempfile.mkdtemp(prefix="quelix-e2e-programs-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        os.symlink(os.path.abspath(os.path.join(ARGS.build_dir, "quelix-setup")), os.path.join(folder, "quelix-setup"))
+        with open(os.path.join(folder, "quelix"), "w") as f:
+            f.write(WAITING_ENGINE)
+        os.chmod(os.path.join(folder, "quelix"), 0o755)
+        tmpdir = os.path.join(folder, "tmp")
+        os.mkdir(tmpdir)
+        env = {"TMPDIR": tmpdir, "ENGINE_PID": os.path.join(folder, "engine-pid"),
+               "ENGINE_RELEASE": os.path.join(folder, "engine-release")}
+        self.addCleanup(lambda: open(env["ENGINE_RELEASE"], "w").close())
+        run = TerminalRun(self.tmux, folder, env=env)
+        self.addCleanup(run.stop)
+        run.start()
+        run.wait_text("Main Menu")
+        program = run.pane.pid
+        col, row = run.find_text("Save parameters and launch BRASK")
+        run.click_cell(col + 1, row)
+        wait_until(lambda: os.path.exists(env["ENGINE_PID"]) and os.path.getsize(env["ENGINE_PID"]) > 0, 20,
+                   "the game to start")
+        with open("/proc/%d/status" % program) as f:
+            caught = int(next(line for line in f if line.startswith("SigCgt:")).split()[1], 16)
+        for signum in (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGTERM):
+            self.assertTrue(caught & (1 << (signum - 1)), signal.Signals(signum).name)
+        self.assertEqual(len(os.listdir(tmpdir)), 1)
+        os.kill(program, signal.SIGHUP)
+        self.assertEqual(run.wait_exit(), 128 + signal.SIGHUP)
+        self.assertEqual(os.listdir(tmpdir), [])
+        self.assertEqual(run.pane.modes(), "001")
 
     def test_sigterm_asks_to_quit_as_the_window_close_does(self):
         run = self.run_setup()

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "txt_backend.h"
 #include "sdl_changed_cells.h"
 #include "txt_keys.h"
+#include "txt_signals.h"
 #include "sdl_scale.h"
 #include "sdl_glyphs.h"
 #include "sdl_input.h"
@@ -173,6 +175,13 @@ bool OpenRealDisplay() {
   return false;
 }
 
+// From a signal handler, as SDL's own handler does it.
+void RequestQuit() {
+  SDL_Event quit {};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 int SdlInit(const txt_backend_host_t* given) {
   host = given;
   if (!OpenRealDisplay()) {
@@ -209,10 +218,14 @@ int SdlInit(const txt_backend_host_t* given) {
 
   SDL_EnableKeyRepeat(500, 30);
   TXT_OpenDisplayWait();
+  // While the window is open, SIGINT, SIGQUIT and SIGTERM ask it to close, as its close button
+  // does, the way SDL's own handler would (which SDL leaves out beside the program's).
+  TXT_SetQuitRequest(TXT_SignalBit(SIGINT) | TXT_SignalBit(SIGQUIT) | TXT_SignalBit(SIGTERM), RequestQuit);
   return 1;
 }
 
 void SdlShutdown() {
+  TXT_SetQuitRequest(0, nullptr);
   TXT_CloseDisplayWait();
   shown_cells_valid = false;
   TXT_CloseWindowPixels();

@@ -4,14 +4,15 @@
 // input goes through the input decoder.
 //
 // The terminal is always given back as it was found (modes, cursor, auto-wrap, alternate
-// screen, mouse reporting): at shutdown, at exit, before another program runs, on suspend, on
-// SIGHUP, SIGINT and SIGQUIT (which end the program without saving) and on the crash signals
-// (which then go on to their earlier handler or default action). SIGTERM asks the program to
-// quit as the window's close button does. SDL's dummy video driver runs beside it, so that the
+// screen, mouse reporting): at shutdown, at exit, before another program runs, on suspend, and
+// as the first clean-up of every signal that ends the program (txt_signals owns those: SIGHUP,
+// SIGINT and SIGQUIT end it without saving, and so do the crash signals). SIGTERM asks the
+// program to quit as the window's close button does. SDL's dummy video driver runs beside it, so that the
 // setup program's own SDL calls stay harmless and joystick events still arrive.
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <time.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 
 #include "txt_backend.h"
 #include "txt_keys.h"
+#include "txt_signals.h"
 #include "term_caps.h"
 #include "term_frame.h"
 #include "term_input.h"
@@ -58,43 +60,109 @@ struct HandledSignal {
   bool installed;
 };
 
-void OnEnd(int sig);
 void OnStop(int sig);
 void OnContinue(int sig);
 void OnWake(int sig);
 
+// The ending signals belong to txt_signals; these are the terminal's own.
 HandledSignal handled[] = {
-    {SIGHUP, OnEnd, {}, false},   {SIGINT, OnEnd, {}, false},      {SIGQUIT, OnEnd, {}, false},
-    {SIGSEGV, OnEnd, {}, false},  {SIGBUS, OnEnd, {}, false},      {SIGFPE, OnEnd, {}, false},
-    {SIGILL, OnEnd, {}, false},   {SIGABRT, OnEnd, {}, false},     {SIGTSTP, OnStop, {}, false},
-    {SIGCONT, OnContinue, {}, false}, {SIGWINCH, OnWake, {}, false}, {SIGTERM, OnWake, {}, false},
+    {SIGTSTP, OnStop, {}, false},
+    {SIGCONT, OnContinue, {}, false},
+    {SIGWINCH, OnWake, {}, false},
 };
 
-void WriteAll(const char* data, size_t size) {
+// Output goes through a descriptor of its own on the terminal, opened without blocking, so that
+// a terminal that stops reading holds the program only where it chooses to wait (the terminal's
+// own descriptors, which the shell shares, keep their flags). Where none can be opened, the
+// standard output is written as it is.
+volatile sig_atomic_t out_fd = kOutFd;
+
+// How long a quit request (SIGTERM) waits for a terminal that does not read before it ends the
+// program, and how long a signal handler waits to give the terminal back.
+constexpr int kQuitWhileStuckMs = 2000;
+constexpr int kHandlerWriteMs = 1000;
+
+// A monotonic clock in milliseconds that a signal handler may read.
+int64_t ClockMs() {
+  timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes what the terminal takes within `limit_ms`; async-signal-safe, for the handlers.
+void WriteWithin(const char* data, size_t size, int limit_ms) {
+  const int64_t end = ClockMs() + limit_ms;
   while (size > 0) {
-    const ssize_t n = write(kOutFd, data, size);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return;
+    const ssize_t n = write(out_fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+      continue;
     }
-    data += n;
-    size -= static_cast<size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    const int64_t left = end - ClockMs();
+    if (n == 0 || errno != EAGAIN || left <= 0) return;
+    pollfd out = {out_fd, POLLOUT, 0};
+    poll(&out, 1, static_cast<int>(left));
   }
 }
 
-// Both are async-signal-safe: they run from the handlers too.
-void GiveBackModes() {
+// Writes everything, waiting for the terminal as long as it takes; a signal still ends the
+// program meanwhile, and a quit request that the terminal leaves unread for a while ends it
+// as SIGTERM does when no screen is open.
+void WriteAll(const char* data, size_t size) {
+  int64_t stuck_since = -1;  // when a quit request found the output waiting
+  while (size > 0) {
+    const ssize_t n = write(out_fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+      stuck_since = -1;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno != EAGAIN) return;  // the terminal is gone: the input says so next
+    if (quit_asked) {
+      if (stuck_since < 0) stuck_since = ClockMs();
+      if (ClockMs() - stuck_since >= kQuitWhileStuckMs) TXT_EndAsBySignal(SIGTERM);
+    }
+    pollfd out = {out_fd, POLLOUT, 0};
+    poll(&out, 1, quit_asked ? 100 : -1);
+  }
+}
+
+// The terminal given back: waiting for it to take the sequences (`within_ms` < 0) or not longer
+// than that (in a signal handler, where the modes are then set at once rather than after the
+// output has drained). Async-signal-safe with a limit.
+void GiveBackModesWithin(int within_ms) {
   if (!modes_taken) return;
-  WriteAll(kGiveBackModes, sizeof kGiveBackModes - 1);
-  tcsetattr(kInFd, TCSADRAIN, &saved_modes);
+  if (within_ms < 0) {
+    WriteAll(kGiveBackModes, sizeof kGiveBackModes - 1);
+    tcsetattr(kInFd, TCSADRAIN, &saved_modes);
+  } else {
+    WriteWithin(kGiveBackModes, sizeof kGiveBackModes - 1, within_ms);
+    tcsetattr(kInFd, TCSANOW, &saved_modes);
+  }
   modes_taken = 0;
 }
 
-void TakeModes() {
-  tcsetattr(kInFd, TCSADRAIN, &raw_modes);
-  WriteAll(kTakeModes, sizeof kTakeModes - 1);
+void GiveBackModes() { GiveBackModesWithin(-1); }
+
+// The clean-up of an ending signal and of a suspend.
+void GiveBackModesAtOnce() { GiveBackModesWithin(kHandlerWriteMs); }
+
+void TakeModesWithin(int within_ms) {
+  if (within_ms < 0) {
+    tcsetattr(kInFd, TCSADRAIN, &raw_modes);
+    WriteAll(kTakeModes, sizeof kTakeModes - 1);
+  } else {
+    tcsetattr(kInFd, TCSANOW, &raw_modes);
+    WriteWithin(kTakeModes, sizeof kTakeModes - 1, within_ms);
+  }
   modes_taken = 1;
 }
+
+void TakeModes() { TakeModesWithin(-1); }
 
 void Wake() {
   if (wake_pipe[1] >= 0) {
@@ -103,29 +171,9 @@ void Wake() {
   }
 }
 
-HandledSignal* Find(int sig) {
-  for (HandledSignal& s : handled) {
-    if (s.number == sig) return &s;
-  }
-  return nullptr;
-}
-
-void OnEnd(int sig) {
-  const int saved_errno = errno;
-  GiveBackModes();
-  // The earlier handler (or the default action) runs once this one returns: the signal is
-  // blocked until then. A fault raised by an instruction comes again and meets it.
-  if (HandledSignal* s = Find(sig)) {
-    sigaction(sig, &s->previous, nullptr);
-    s->installed = false;
-  }
-  raise(sig);
-  errno = saved_errno;
-}
-
 void OnStop(int sig) {
   const int saved_errno = errno;
-  GiveBackModes();
+  GiveBackModesAtOnce();
   struct sigaction stop = {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
@@ -139,7 +187,7 @@ void OnStop(int sig) {
   sigaction(sig, &ours, nullptr);
   // An orphaned process group is not stopped at all; either way the screen comes back.
   if (terminal_wanted && !modes_taken) {
-    TakeModes();
+    TakeModesWithin(kHandlerWriteMs);
     continued = 1;
     Wake();
   }
@@ -150,20 +198,24 @@ void OnContinue(int) {
   const int saved_errno = errno;
   // After a stop the terminal may have been set up anew by the shell: take it again.
   if (terminal_wanted) {
-    TakeModes();
+    TakeModesWithin(kHandlerWriteMs);
     continued = 1;
     Wake();
   }
   errno = saved_errno;
 }
 
-void OnWake(int sig) {
+void OnWake(int) {
   const int saved_errno = errno;
-  if (sig == SIGTERM) {
-    quit_asked = 1;
-  } else {
-    resized = 1;
-  }
+  resized = 1;
+  Wake();
+  errno = saved_errno;
+}
+
+// SIGTERM, while the screen is open, asks to quit as the window's close button does.
+void RequestQuit() {
+  const int saved_errno = errno;
+  quit_asked = 1;
   Wake();
   errno = saved_errno;
 }
@@ -251,12 +303,14 @@ void ReadInput() {
   char buf[512];
   for (;;) {
     pollfd fd = {kInFd, POLLIN, 0};
-    if (poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP))) return;
+    if (poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return;
     const ssize_t n = read(kInFd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
+      // A terminal reports end of file or an error only once it is gone: that is a hang-up,
+      // also where SIGHUP is ignored (as under nohup) or never came.
       terminal->input_closed = true;
-      return;
+      TXT_EndAsBySignal(SIGHUP);
     }
     terminal->decoder.Feed(std::string_view(buf, static_cast<size_t>(n)), NowMs());
     if (static_cast<size_t>(n) < sizeof buf) return;
@@ -321,9 +375,16 @@ int TermInit(const txt_backend_host_t* given) {
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
+  const int own_out = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (own_out >= 0 && isatty(own_out)) {
+    out_fd = own_out;
+  } else if (own_out >= 0) {
+    close(own_out);
+  }
 
-  // The handlers first: SDL leaves SIGINT and SIGTERM alone once they have one.
   InstallHandlers();
+  TXT_SetEndingCleanup(TXT_CLEANUP_SCREEN, GiveBackModesAtOnce);
+  TXT_SetQuitRequest(TXT_SignalBit(SIGTERM), RequestQuit);
   terminal->sdl_video = OpenDummyVideo();
   if (!exit_hook_installed) {
     std::atexit(GiveBackAtExit);
@@ -346,7 +407,14 @@ void TermShutdown() {
   // What the terminal still sends (a mouse report on its way) must not reach the shell.
   tcflush(kInFd, TCIFLUSH);
   if (terminal->sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  TXT_SetQuitRequest(0, nullptr);
+  TXT_SetEndingCleanup(TXT_CLEANUP_SCREEN, nullptr);
   RemoveHandlers();
+  if (out_fd != kOutFd) {
+    const int own_out = out_fd;
+    out_fd = kOutFd;
+    close(own_out);
+  }
   for (int& fd : wake_pipe) {
     if (fd >= 0) close(fd);
     fd = -1;

@@ -1,5 +1,6 @@
 #include "term_input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -106,16 +107,31 @@ int TXT_EscapeDelayFromEnv(const char* value) {
 
 void TermInputDecoder::Feed(std::string_view bytes, int64_t now_ms) {
   if (bytes.empty()) return;
+  // What was decoded goes once it is at least half of what is kept, so that every byte is
+  // moved a bounded number of times however large a paste is.
+  if (head_ > 0 && head_ >= pending_.size() / 2) {
+    pending_.erase(0, head_);
+    head_ = 0;
+  }
   pending_.append(bytes);
   pending_since_ = now_ms;
 }
 
 int64_t TermInputDecoder::Deadline() const {
-  return pending_.empty() ? -1 : pending_since_ + escape_delay_ms_;
+  return Pending().empty() ? -1 : pending_since_ + escape_delay_ms_;
+}
+
+void TermInputDecoder::Consume(size_t n) {
+  head_ += n;
+  scanned_ = 0;
+  if (head_ >= pending_.size()) {
+    pending_.clear();
+    head_ = 0;
+  }
 }
 
 std::optional<txt_term_event_t> TermInputDecoder::Next(int64_t now_ms) {
-  while (events_.empty() && !pending_.empty()) {
+  while (events_.empty() && !Pending().empty()) {
     const bool settle = now_ms - pending_since_ >= escape_delay_ms_;
     if (ParseOne(settle) == Parse::incomplete) break;
   }
@@ -207,45 +223,47 @@ void TermInputDecoder::CsiKey(std::string_view params, char final_byte) {
 }
 
 TermInputDecoder::Parse TermInputDecoder::ParseOne(bool settle) {
-  const unsigned char c = static_cast<unsigned char>(pending_[0]);
+  const std::string_view pending = Pending();
+  const unsigned char c = static_cast<unsigned char>(pending[0]);
   unsigned mods = 0;
   size_t start = 0;
   if (c == kEsc) {
-    if (pending_.size() == 1) {
+    if (pending.size() == 1) {
       if (!settle) return Parse::incomplete;
-      pending_.erase(0, 1);
+      Consume(1);
       EmitKey(KEY_ESCAPE, 0);
       return Parse::done;
     }
-    const char second = pending_[1];
+    const char second = pending[1];
     if (second == '[') {
       bool incomplete = false;
       const size_t used = ParseCsi(2, settle, &incomplete);
       if (incomplete) return Parse::incomplete;
-      pending_.erase(0, used);
+      Consume(used);
       return Parse::done;
     }
     if (second == 'O') {
-      if (pending_.size() == 2) {
+      if (pending.size() == 2) {
         if (!settle) return Parse::incomplete;
-        pending_.erase(0, 2);
+        Consume(2);
         EmitCharacter('O', kAlt);
         return Parse::done;
       }
-      // SS3, with an optional modifier digit ("ESC O 5 P").
-      size_t i = 2;
-      int mod_param = 0;
-      while (i < pending_.size() && pending_[i] >= '0' && pending_[i] <= '9') {
-        mod_param = mod_param * 10 + (pending_[i] - '0');
-        ++i;
-      }
-      if (i == pending_.size()) {
-        if (!settle) return Parse::incomplete;
-        pending_.clear();
+      // SS3, with an optional modifier digit ("ESC O 5 P"). The digits already looked at
+      // while the sequence was unfinished are not looked at again.
+      size_t i = std::max<size_t>(2, scanned_);
+      while (i < pending.size() && pending[i] >= '0' && pending[i] <= '9') ++i;
+      if (i == pending.size()) {
+        if (!settle) {
+          scanned_ = i;
+          return Parse::incomplete;
+        }
+        Consume(pending.size());
         return Parse::done;
       }
-      const char final_byte = pending_[i];
-      pending_.erase(0, i + 1);
+      const char final_byte = pending[i];
+      const int mod_param = Numbers(pending.substr(2, i - 2))[0];
+      Consume(i + 1);
       const unsigned ss3_mods = ModifiersOfParameter(mod_param);
       if (final_byte == 'M') {
         EmitKey(KEY_ENTER, ss3_mods);
@@ -255,7 +273,7 @@ TermInputDecoder::Parse TermInputDecoder::ParseOne(bool settle) {
       return Parse::done;
     }
     if (second == kEsc) {
-      pending_.erase(0, 1);
+      Consume(1);
       EmitKey(KEY_ESCAPE, 0);
       return Parse::done;
     }
@@ -264,20 +282,20 @@ TermInputDecoder::Parse TermInputDecoder::ParseOne(bool settle) {
   }
 
   // One character, with Alt when Escape came before it.
-  const unsigned char b = static_cast<unsigned char>(pending_[start]);
+  const unsigned char b = static_cast<unsigned char>(pending[start]);
   size_t used = 1;
   int code;
   if (b < 0x80) {
     code = b;
   } else if (const int len = Utf8Length(b)) {
-    if (pending_.size() - start < static_cast<size_t>(len)) {
+    if (pending.size() - start < static_cast<size_t>(len)) {
       if (!settle) return Parse::incomplete;
       code = b;
     } else {
       char32_t cp = b & (0xFF >> (len + 1));
       bool valid = true;
       for (int k = 1; k < len; ++k) {
-        const unsigned char cont = static_cast<unsigned char>(pending_[start + k]);
+        const unsigned char cont = static_cast<unsigned char>(pending[start + k]);
         if ((cont & 0xC0) != 0x80) valid = false;
         cp = (cp << 6) | (cont & 0x3F);
       }
@@ -291,7 +309,7 @@ TermInputDecoder::Parse TermInputDecoder::ParseOne(bool settle) {
   } else {
     code = b;  // not UTF-8: the byte as it is
   }
-  pending_.erase(0, start + used);
+  Consume(start + used);
 
   switch (code) {
     case 0:
@@ -320,7 +338,8 @@ TermInputDecoder::Parse TermInputDecoder::ParseOne(bool settle) {
 
 // Decodes the CSI sequence whose parameters begin at start; answers the bytes it took.
 size_t TermInputDecoder::ParseCsi(size_t start, bool settle, bool* incomplete) {
-  const size_t size = pending_.size();
+  const std::string_view pending = Pending();
+  const size_t size = pending.size();
   if (start == size) {
     // "ESC [" with nothing after it for the delay is Alt with '['.
     if (!settle) {
@@ -330,35 +349,36 @@ size_t TermInputDecoder::ParseCsi(size_t start, bool settle, bool* incomplete) {
     EmitCharacter('[', kAlt);
     return size;
   }
-  if (pending_[start] == 'M') {
+  if (pending[start] == 'M') {
     // X10 mouse report: three bytes follow, each the value + 32.
     if (size < start + 4) {
       if (!settle) *incomplete = true;
       return size;
     }
-    const int button = static_cast<unsigned char>(pending_[start + 1]) - 32;
-    const int x = static_cast<unsigned char>(pending_[start + 2]) - 33;
-    const int y = static_cast<unsigned char>(pending_[start + 3]) - 33;
+    const int button = static_cast<unsigned char>(pending[start + 1]) - 32;
+    const int x = static_cast<unsigned char>(pending[start + 2]) - 33;
+    const int y = static_cast<unsigned char>(pending[start + 3]) - 33;
     MouseReport(button, x, y, true);
     return start + 4;
   }
-  if (pending_[start] == '[') {
+  if (pending[start] == '[') {
     // The Linux console's F1-F5: ESC [ [ A to E.
     if (size < start + 2) {
       if (!settle) *incomplete = true;
       return size;
     }
-    const char letter = pending_[start + 1];
+    const char letter = pending[start + 1];
     if (letter >= 'A' && letter <= 'E') {
       EmitKey(letter == 'E' ? KEY_F5 : KEY_F1 + (letter - 'A'), 0);
     }
     return start + 2;
   }
-  size_t i = start;
+  // The bytes already looked at while the sequence was unfinished are not looked at again.
+  size_t i = std::max(start, scanned_);
   while (i < size) {
-    const unsigned char b = static_cast<unsigned char>(pending_[i]);
+    const unsigned char b = static_cast<unsigned char>(pending[i]);
     if (b >= 0x40 && b <= 0x7E) {
-      CsiKey(std::string_view(pending_).substr(start, i - start), static_cast<char>(b));
+      CsiKey(pending.substr(start, i - start), static_cast<char>(b));
       return i + 1;
     }
     if (b < 0x20 || b > 0x7E) {
@@ -366,6 +386,9 @@ size_t TermInputDecoder::ParseCsi(size_t start, bool settle, bool* incomplete) {
     }
     ++i;
   }
-  if (!settle) *incomplete = true;
+  if (!settle) {
+    *incomplete = true;
+    scanned_ = size;
+  }
   return size;
 }

@@ -69,9 +69,16 @@ class TermInputDecoder {
   void SgrMouse(std::string_view params, char final_byte);
   void MouseReport(int button, int x, int y, bool press);
 
+  // The bytes not decoded yet: pending_ from head_ on.
+  std::string_view Pending() const { return std::string_view(pending_).substr(head_); }
+  void Consume(size_t n);
+
   int escape_delay_ms_;
   bool key_mapping_ = true;
   std::string pending_;
+  size_t head_ = 0;
+  // How far the unfinished sequence at the head was looked at, counted from the head.
+  size_t scanned_ = 0;
   int64_t pending_since_ = 0;
   std::deque<txt_term_event_t> events_;
 };

@@ -65,22 +65,7 @@ mode_list_t ListFullscreenModes(int bpp) {
     }
     return answer;
   }
-  SDL_PixelFormat format = {};
-  format.BitsPerPixel = static_cast<Uint8>(bpp);
-  format.BytesPerPixel = static_cast<Uint8>((bpp + 7) / 8);
-  SDL_Rect** rects = SDL_ListModes(&format, SDL_FULLSCREEN);
-
-  if (rects == nullptr) {
-    answer.kind = mode_list_kind_t::none;
-  } else if (rects == reinterpret_cast<SDL_Rect**>(-1)) {
-    answer.kind = mode_list_kind_t::any;
-  } else {
-    answer.kind = mode_list_kind_t::list;
-    for (SDL_Rect** rect = rects; *rect != nullptr; ++rect) {
-      answer.modes.push_back({(*rect)->w, (*rect)->h});
-    }
-  }
-  return answer;
+  return AskSdlForFullscreenModes(bpp);
 }
 
 void RebuildFullscreenModesList() {

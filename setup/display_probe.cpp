@@ -52,24 +52,6 @@ bool OpenVideoAsTheWindowWould() {
   return false;
 }
 
-mode_list_t AskModes(int bpp) {
-  SDL_PixelFormat format = {};
-  format.BitsPerPixel = static_cast<Uint8>(bpp);
-  format.BytesPerPixel = static_cast<Uint8>((bpp + 7) / 8);
-  SDL_Rect** rects = SDL_ListModes(&format, SDL_FULLSCREEN);
-  mode_list_t answer;
-  if (rects == nullptr) {
-    answer.kind = mode_list_kind_t::none;
-  } else if (rects == reinterpret_cast<SDL_Rect**>(-1)) {
-    answer.kind = mode_list_kind_t::any;
-  } else {
-    answer.kind = mode_list_kind_t::list;
-    for (SDL_Rect** rect = rects; *rect != nullptr; ++rect) {
-      answer.modes.push_back({(*rect)->w, (*rect)->h});
-    }
-  }
-  return answer;
-}
 
 void WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -103,7 +85,7 @@ void WriteAll(int fd, const void* data, size_t size) {
   }
   display_answers_t answers;
   for (std::size_t i = 0; i < answers.modes.size(); ++i) {
-    answers.modes[i] = AskModes(pixel_depths[i].bpp);
+    answers.modes[i] = AskSdlForFullscreenModes(pixel_depths[i].bpp);
   }
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   if (info != nullptr && info->vfmt != nullptr) {
@@ -218,4 +200,23 @@ std::optional<display_answers_t> ProbeDisplay() {
   std::vector<int> numbers(bytes.size() / sizeof(int));
   std::memcpy(numbers.data(), bytes.data(), bytes.size());
   return DecodeDisplayAnswers(numbers);
+}
+
+mode_list_t AskSdlForFullscreenModes(int bpp) {
+  SDL_PixelFormat format = {};
+  format.BitsPerPixel = static_cast<Uint8>(bpp);
+  format.BytesPerPixel = static_cast<Uint8>((bpp + 7) / 8);
+  SDL_Rect** rects = SDL_ListModes(&format, SDL_FULLSCREEN);
+  mode_list_t answer;
+  if (rects == nullptr) {
+    answer.kind = mode_list_kind_t::none;
+  } else if (rects == reinterpret_cast<SDL_Rect**>(-1)) {
+    answer.kind = mode_list_kind_t::any;
+  } else {
+    answer.kind = mode_list_kind_t::list;
+    for (SDL_Rect** rect = rects; *rect != nullptr; ++rect) {
+      answer.modes.push_back({(*rect)->w, (*rect)->h});
+    }
+  }
+  return answer;
 }

@@ -17,6 +17,10 @@ struct display_answers_t {
   std::optional<int> current_bpp;
 };
 
+// What SDL's video, open in this process, answers for the full-screen modes at a depth in bits
+// per pixel (SDL_ListModes).
+mode_list_t AskSdlForFullscreenModes(int bpp);
+
 // The answers of the display the window would use, or none when no display is reachable within
 // a few seconds (or SDL would only draw text art, or nothing at all).
 std::optional<display_answers_t> ProbeDisplay();

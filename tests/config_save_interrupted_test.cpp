@@ -248,6 +248,14 @@ TEST_F(InterruptedSaveTest, AFullDiskFailsTheSaveBeforeTheFileIsTouched) {
   };
   const fs::path mount_point = dir_ / "small";
   fs::create_directory(mount_point);
+  std::string why;
+  const auto private_mounts = [] {
+    return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : 90;
+  };
+  if (RunInChild(private_mounts, &why, false) != 0) {
+    // A chroot, say, whose root is no mount point of its own.
+    GTEST_SKIP() << "no mount namespace of its own can be made here for the small file system";
+  }
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     std::string err;

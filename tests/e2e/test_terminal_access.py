@@ -10,6 +10,7 @@ import shutil
 import stat
 import sys
 import tempfile
+import time
 import unittest
 
 import xharness
@@ -272,11 +273,24 @@ class TerminalAccess(unittest.TestCase):
                 return None
             return wait_until(heard, 15, "fenrir to say %r" % (words,), interval=0.1)
 
+        def quiet(seconds=1.0):
+            """Waits until fenrir has said nothing new for `seconds`: its reading of a whole
+            screen comes in several utterances."""
+            last = [said(), time.monotonic()]
+            def still():
+                now = said()
+                if now != last[0]:
+                    last[0], last[1] = now, time.monotonic()
+                    return False
+                return time.monotonic() - last[1] >= seconds
+            wait_until(still, 20, "fenrir to finish speaking", interval=0.1)
+
         run.wait_text("Main Menu", timeout=30)
         wait_until(lambda: "Main Menu" in said(), 30, "fenrir to read the screen")
         for key, entry in [("Down", "Configure Joystick"), ("Down", "Configure Keyboard"),
                            ("Up", "Configure Joystick"), ("Up", "Configure Display")]:
             with self.subTest(key=key, entry=entry):
+                quiet()
                 start = len(said())
                 pane.keys(key)
                 line = speaks(entry)

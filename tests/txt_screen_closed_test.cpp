@@ -71,6 +71,7 @@ void CallEverythingClosed() {
 }
 
 TEST(ClosedScreen, NoBackEndIsCalledBeforeTheScreenOpensOrAfterItCloses) {
+  calls = {};  // whatever the tests before this one counted
   CallEverythingClosed();
   EXPECT_EQ(calls.init, 0);
   EXPECT_EQ(calls.other, 0);
@@ -94,6 +95,7 @@ TEST(ClosedScreen, NoBackEndIsCalledBeforeTheScreenOpensOrAfterItCloses) {
   EXPECT_EQ(calls.init, 2);
   ASSERT_NE(TXT_GetScreenData(), nullptr);
   TXT_Shutdown();
+  TXT_ForgetBackendChoice();
 }
 
 TEST(ClosedScreen, TheSettingsAreKeptByTheInterfaceAndHandedToTheBackEnd) {
@@ -107,6 +109,7 @@ TEST(ClosedScreen, TheSettingsAreKeptByTheInterfaceAndHandedToTheBackEnd) {
   unsetenv("TEXTSCREEN_FONT");
   EXPECT_EQ(calls.host->choose_font(small_modes), &small_font);
   TXT_Shutdown();
+  TXT_ForgetBackendChoice();
 }
 
 // The window's back end after it closed, and SDL's queue, which a closed screen leaves alone.

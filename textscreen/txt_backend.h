@@ -116,6 +116,11 @@ extern const txt_backend_t txt_terminal_backend;
 // opens the same one again. 1 on success, 0 on failure. For tests that bring their own.
 int TXT_InitWithBackend(const txt_backend_t* backend);
 
+// Forgets which back end the screen opened with, so that the next TXT_Init chooses again from
+// the environment, as at the program's start. For tests that bring their own back end and then
+// leave the process to tests of the real ones. Does nothing while the screen is open.
+void TXT_ForgetBackendChoice();
+
 // The blink phase: 1 while blinking glyphs are shown, which is during the odd 250 ms periods
 // of a millisecond clock.
 inline constexpr int TXT_BLINK_PERIOD_MS = 250;

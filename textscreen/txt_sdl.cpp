@@ -237,6 +237,13 @@ int TXT_InitWithBackend(const txt_backend_t* backend) {
   return backend != nullptr ? Open(backend) : 0;
 }
 
+void TXT_ForgetBackendChoice() {
+  if (active == &kNullBackend) {
+    chosen = nullptr;
+    fell_back_to_terminal = false;
+  }
+}
+
 void TXT_Shutdown() {
   const txt_backend_t* closing = active;
   active = &kNullBackend;

@@ -28,6 +28,8 @@ void ScriptedScreen::SetUp() {
 
 void ScriptedScreen::TearDown() {
   TXT_Shutdown();
+  // Later tests of this process may open the real back ends.
+  TXT_ForgetBackendChoice();
   ScriptedBackend::Reset();
 }
 

@@ -15,6 +15,7 @@
 #include "config_io.h"
 #include "config_test_support.h"
 #include "configfile.h"
+#include "program_config.h"
 #include "multiplayer.h"
 #include "sound.h"
 #include "startup.h"

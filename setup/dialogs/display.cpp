@@ -16,18 +16,10 @@
 #include <vector>
 
 #include "display_probe.h"
+#include "setting_widgets.h"
 #include "textscreen.h"
 #include "txt_checkbox.h"
 #include "txt_radiobutton.h"
-
-int autoadjust_video_settings = 1;
-int fullscreen = 1;
-int aspect_ratio_correct = 1;
-int startup_delay = 1000;
-int screen_width = 320;
-int screen_height = 200;
-int screen_bpp = 8;
-int show_enbrask = 1;
 
 int selected_screen_width = 0;
 int selected_screen_height = 0;
@@ -80,10 +72,7 @@ std::span<const screen_mode_t> OfferedModes() {
     }
     return screen_modes_fullscreen;
   }
-  if (aspect_ratio_correct) {
-    return screen_modes_scaled;
-  }
-  return screen_modes_unscaled;
+  return WindowSizes();
 }
 
 void ChooseDepth() {
@@ -142,16 +131,12 @@ void GenerateModesTable(txt_widget_t*, void* modes_table) {
     vidmode = FindExactMode(modes, shown, screen_width, screen_height);
     return;
   }
-  vidmode = FindBestMode(modes, shown, selected_screen_width, selected_screen_height);
-  if (vidmode >= 0) {
-    screen_width = modes[static_cast<std::size_t>(vidmode)].w;
-    screen_height = modes[static_cast<std::size_t>(vidmode)].h;
-  }
+  vidmode = SelectNearestMode(modes, shown, {selected_screen_width, selected_screen_height});
 }
 
 void UpdateModeSeparator(txt_widget_t*, void* separator) {
   TXT_SetSeparatorLabel(static_cast<txt_separator_t*>(separator),
-                        fullscreen ? "Screen mode" : "Window size");
+                        fullscreen ? kScreenModeHeading : kWindowSizeHeading);
 }
 
 void UpdateBPP(txt_widget_t*, void* modes_table) {
@@ -161,10 +146,10 @@ void UpdateBPP(txt_widget_t*, void* modes_table) {
 }
 
 void AdvancedDisplayConfig(txt_widget_t*, void* modes_table) {
-  txt_window_t* window = TXT_NewWindow("Advanced display options");
+  txt_window_t* window = TXT_NewWindow(kAdvancedDisplayWindow);
   TXT_SetColumnWidths(window, 35);
-  txt_checkbox_t* aspect = TXT_NewCheckBox("Fix aspect ratio", &aspect_ratio_correct);
-  TXT_AddWidgets(window, aspect, TXT_NewCheckBox("Show ENBRASK screen on exit", &show_enbrask));
+  txt_checkbox_t* aspect = NewSettingCheckBox(&aspect_ratio_correct);
+  TXT_AddWidgets(window, aspect, NewSettingCheckBox(&show_enbrask));
   TXT_SignalConnect(aspect, TXT_SIGNAL_CHANGED, GenerateModesTable, modes_table);
 }
 
@@ -179,19 +164,19 @@ void ConfigDisplay() {
     selected_screen_height = screen_height;
   }
 
-  txt_window_t* window = TXT_NewWindow("Display Configuration");
+  txt_window_t* window = TXT_NewWindow(kDisplayDialog);
 
   RebuildFullscreenModesList();
   const int num_modes = static_cast<int>(screen_modes_fullscreen.size());
   const int columns = ModesTableColumns(num_modes);
   txt_table_t* modes_table = TXT_NewTable(columns);
 
-  txt_checkbox_t* fullscreen_box = TXT_NewCheckBox("Full screen", &fullscreen);
+  txt_checkbox_t* fullscreen_box = NewSettingCheckBox(&fullscreen);
   TXT_AddWidget(window, fullscreen_box);
 
   const bool depth_section = supported_bpps.size() > 1;
   if (depth_section) {
-    TXT_AddWidget(window, TXT_NewSeparator("Color depth"));
+    TXT_AddWidget(window, TXT_NewSeparator(SettingLabel(&screen_bpp)));
     txt_table_t* depths = TXT_NewTable(4);
     for (std::size_t i = 0; i < supported_bpps.size(); ++i) {
       txt_radiobutton_t* button = TXT_NewRadioButton(supported_bpps[i]->description,

@@ -5,19 +5,9 @@
 // switching back returns to that choice. The decisions themselves live in display_modes.h.
 #pragma once
 
-#include "display_modes.h"
+#include "display_settings.h"
 
 struct txt_widget_t;
-
-// Settings edited here; the configuration store loads and saves them.
-extern int autoadjust_video_settings;
-extern int fullscreen;
-extern int aspect_ratio_correct;
-extern int startup_delay;
-extern int screen_width;
-extern int screen_height;
-extern int screen_bpp;
-extern int show_enbrask;
 
 // The size the user last picked in the dialog; 0 until the dialog first opens, then kept for
 // the program's life while screen_width and screen_height follow the nearest offered mode.

@@ -9,26 +9,11 @@
 #include <vector>
 
 #include "binding_rows.h"
-#include "execute.h"
 #include "joystick_access.h"
+#include "setting_widgets.h"
+#include "test_action.h"
 #include "textscreen.h"
 #include "txt_checkbox.h"
-#include "txt_joybinput.h"
-
-int usejoystick = 0;
-int joybfire = 0;
-int joybstrafe = 1;
-int joybuse = 3;
-int joybspeed = 2;
-int joystick_index = -1;
-int joystick_x_axis = 0;
-int joystick_x_invert = 0;
-int joystick_y_axis = 1;
-int joystick_y_invert = 0;
-int joybstrafeleft = -1;
-int joybstraferight = -1;
-int joybprevweapon = -1;
-int joybnextweapon = -1;
 
 namespace {
 
@@ -37,9 +22,6 @@ enum calibration_stage_t : int {
   CALIBRATE_LEFT = 1,
   CALIBRATE_UP = 2,
 };
-
-// A speed button of this value or more stands for "always run".
-constexpr int kAlwaysRunThreshold = 20;
 
 // 1 while the dialog holds the joystick subsystem.
 int joystick_initted = 0;
@@ -51,12 +33,6 @@ txt_label_t* calibration_label = nullptr;
 calibration_stage_t calibrate_stage = CALIBRATE_CENTER;
 // The joysticks opened for calibration, by index; an entry is none where opening failed.
 std::vector<joystick_t*> all_joysticks;
-
-// The conflict group of the joystick buttons.
-int* const all_joystick_buttons[8] = {
-    &joybstraferight, &joybstrafeleft, &joybfire, &joybspeed,
-    &joybuse,         &joybstrafe,     &joybprevweapon, &joybnextweapon,
-};
 
 void SetJoystickButtonLabel() {
   if (joystick_button == nullptr) {
@@ -203,14 +179,6 @@ void CalibrateJoystick(txt_widget_t*, void*) {
   SetCalibrationLabel();
 }
 
-void JoyButtonSetCallback(txt_widget_t*, void* variable) {
-  ClearJoystickButtonConflicts(static_cast<const int*>(variable));
-}
-
-void AddJoystickControl(txt_table_t* table, const char* label, int* var) {
-  AddBindingRow(table, label, TXT_NewJoystickInput(var), JoyButtonSetCallback, var);
-}
-
 void JoystickWindowClosed(txt_widget_t*, void*) {
   joystick_button = nullptr;
   if (joystick_initted) {
@@ -220,10 +188,6 @@ void JoystickWindowClosed(txt_widget_t*, void*) {
 }
 
 }  // namespace
-
-void ClearJoystickButtonConflicts(const int* variable) {
-  ClearOtherBindings(all_joystick_buttons, variable, kNoJoystickButton);
-}
 
 void FindDeflectedAxis(std::span<const int> positions, int* axis, int* invert) {
   int best_axis = 0;
@@ -246,29 +210,27 @@ void ConfigJoystick() {
     joystick_initted = JoystickStart();
   }
 
-  txt_window_t* window = TXT_NewWindow("Joystick configuration");
+  txt_window_t* window = TXT_NewWindow(kJoystickDialog);
   txt_table_t* button_table = TXT_NewTable(2);
   txt_separator_t* separator = TXT_NewSeparator("Joystick buttons");
   txt_table_t* joystick_table = TXT_NewTable(2);
-  txt_checkbox_t* enable = TXT_NewCheckBox("Enable joystick", &usejoystick);
+  txt_checkbox_t* enable = NewSettingCheckBox(&usejoystick);
   TXT_AddWidgets(window, enable, joystick_table, separator, button_table);
 
   TXT_SetColumnWidths(joystick_table, 20, 15);
   joystick_button = TXT_NewButton("zzzz");
-  TXT_AddWidgets(joystick_table, TXT_NewLabel("Current joystick"), joystick_button);
+  TXT_AddWidgets(joystick_table, TXT_NewLabel(SettingLabel(&joystick_index)), joystick_button);
 
   TXT_SetColumnWidths(button_table, 20, 15);
-  AddJoystickControl(button_table, "Fire", &joybfire);
-  AddJoystickControl(button_table, "Use", &joybuse);
+  AddBindingRow(button_table, &joybfire);
+  AddBindingRow(button_table, &joybuse);
   // With always run, the speed button holds no button to show or rebind.
-  if (joybspeed < kAlwaysRunThreshold) {
-    AddJoystickControl(button_table, "Speed", &joybspeed);
+  if (joybspeed < kAlwaysRunFrom) {
+    AddBindingRow(button_table, &joybspeed);
   }
-  AddJoystickControl(button_table, "Strafe", &joybstrafe);
-  AddJoystickControl(button_table, "Strafe Left", &joybstrafeleft);
-  AddJoystickControl(button_table, "Strafe Right", &joybstraferight);
-  AddJoystickControl(button_table, "Previous weapon", &joybprevweapon);
-  AddJoystickControl(button_table, "Next weapon", &joybnextweapon);
+  for (int* button : {&joybstrafe, &joybstrafeleft, &joybstraferight, &joybprevweapon, &joybnextweapon}) {
+    AddBindingRow(button_table, button);
+  }
 
   TXT_SignalConnect(joystick_button, TXT_SIGNAL_PRESSED, CalibrateJoystick, nullptr);
   TXT_SignalConnect(window, TXT_SIGNAL_CLOSED, JoystickWindowClosed, nullptr);

@@ -9,30 +9,9 @@
 
 #include <span>
 
-// Settings edited here; the configuration store loads and saves them.
-extern int usejoystick;
-extern int joybfire;
-extern int joybstrafe;
-extern int joybuse;
-extern int joybspeed;
-extern int joystick_index;
-extern int joystick_x_axis;
-extern int joystick_x_invert;
-extern int joystick_y_axis;
-extern int joystick_y_invert;
-extern int joybstrafeleft;
-extern int joybstraferight;
-extern int joybprevweapon;
-extern int joybnextweapon;
+#include "joystick_settings.h"
 
 void ConfigJoystick();
-
-// The value of a button binding that holds no button.
-inline constexpr int kNoJoystickButton = -1;
-
-// The conflict rule, run once `variable` holds a newly bound button (bound without Shift):
-// every other of the eight button bindings that holds the same button is cleared.
-void ClearJoystickButtonConflicts(const int* variable);
 
 // The axis held furthest from the centre among `positions` (one reading per axis), the lower
 // one of equally deflected axes, and whether its reading is positive. With every axis at rest,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "configfile.h"
+#include "program_config.h"
 #include "message_window.h"
 #include "textscreen.h"
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "compatibility.h"
-#include "configfile.h"
 #include "display.h"
 #include "execute.h"
 #include "joystick.h"
@@ -12,6 +11,7 @@
 #include "launch.h"
 #include "mouse.h"
 #include "multiplayer.h"
+#include "program_config.h"
 #include "sound.h"
 #include "start_game.h"
 #include "textscreen.h"
@@ -22,11 +22,6 @@ const int32_t cheat_sequence[12] = {
 uint32_t cheat_sequence_index = 0;
 
 namespace {
-
-// The music device the preset chooses: the Sound Blaster.
-constexpr int kMusicDeviceSoundBlaster = 3;
-// What "Always run" stores in the speed button.
-constexpr int kAlwaysRunJoystickButton = 29;
 
 void ShowPresetApplied() {
   txt_window_t* window = TXT_NewWindow(nullptr);
@@ -43,8 +38,8 @@ void SensibleDefaults() {
   key_straferight = 'd';
   mousebprevweapon = 4;
   mousebnextweapon = 3;
-  snd_musicdevice = kMusicDeviceSoundBlaster;
-  joybspeed = kAlwaysRunJoystickButton;
+  snd_musicdevice = SNDDEVICE_SB;
+  joybspeed = kAlwaysRunButton;
   vanilla_savegame_limit = 0;
   vanilla_keyboard_mapping = 0;
   vanilla_demo_limit = 0;

@@ -1,19 +1,15 @@
 #include "multiplayer.h"
 
-#include <cstdio>
 #include <cstdlib>
 
-#include "configfile.h"
 #include "execute.h"
 #include "launch.h"
 #include "iwad_select.h"
 #include "start_game.h"
+#include "setting_widgets.h"
 #include "textscreen.h"
 #include "txt_inputbox.h"
 #include "txt_radiobutton.h"
-
-std::optional<std::string> chat_macros[NUM_CHAT_MACROS];
-std::optional<std::string> net_player_name;
 
 int jointype = JOIN_ADDRESS;
 std::optional<std::string> connect_address;
@@ -109,22 +105,21 @@ void JoinMultiGame(txt_widget_t*, void*) {
 }
 
 void MultiplayerConfig(txt_widget_t*, void*) {
-  txt_window_t* window = TXT_NewWindow("Multiplayer Configuration");
+  txt_window_t* window = TXT_NewWindow(kMultiplayerDialog);
   TXT_AddWidgets(window,
                  TXT_NewStrut(0, 1),
-                 TXT_NewHorizBox(TXT_NewLabel("Player name:  "),
-                                 TXT_NewInputBox(&net_player_name, kPlayerNameLength)),
+                 TXT_NewHorizBox(TXT_NewLabel(std::string(SettingLabel(&net_player_name)) + "  "),
+                                 NewSettingInputBox(&net_player_name)),
                  TXT_NewStrut(0, 1),
                  TXT_NewSeparator("Chat macros"));
 
   txt_table_t* table = TXT_NewTable(2);
   for (int k = 1; k <= NUM_CHAT_MACROS; ++k) {
-    char label_text[16];
-    std::snprintf(label_text, sizeof(label_text), "#%i ", k);
-    txt_label_t* label = TXT_NewLabel(label_text);
-    TXT_SetFGColor(label, TXT_COLOR_BRIGHT_CYAN);
     // The last row, #10, edits the macro stored as chatmacro0.
-    TXT_AddWidgets(table, label, TXT_NewInputBox(&chat_macros[k % NUM_CHAT_MACROS], kChatMacroLength));
+    std::optional<std::string>* macro = &chat_macros[k % NUM_CHAT_MACROS];
+    txt_label_t* label = TXT_NewLabel(std::string(SettingLabel(macro)) + " ");
+    TXT_SetFGColor(label, TXT_COLOR_BRIGHT_CYAN);
+    TXT_AddWidgets(table, label, NewSettingInputBox(macro));
   }
   TXT_AddWidget(window, table);
 }

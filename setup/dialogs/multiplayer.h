@@ -7,20 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "multiplayer_settings.h"
+
 struct execute_context_t;
 struct txt_widget_t;
 struct txt_window_action_t;
-
-inline constexpr int NUM_CHAT_MACROS = 10;
-
-// The most characters the dialog's input boxes take for the player name and for a chat macro.
-inline constexpr int kPlayerNameLength = 25;
-inline constexpr int kChatMacroLength = 40;
-
-// Settings edited here; the configuration store loads and saves them. Both are unset until
-// the start-up defaults fill them.
-extern std::optional<std::string> chat_macros[NUM_CHAT_MACROS];
-extern std::optional<std::string> net_player_name;
 
 // How to join; like the address, kept for the run and never stored.
 enum : int {

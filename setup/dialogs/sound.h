@@ -1,68 +1,11 @@
-// The sound dialog: sound effect and music devices, volumes and channels.
-//
-// The files store devices as numbers of the engine's list of sound cards; the dialog offers
-// three modes for each and translates both ways. Opening the dialog writes no device, so a
-// device the modes cannot express keeps its number until the user changes either mode; every
-// change then rewrites both devices from the two modes shown.
+// The sound dialog: sound effect and music devices, volumes and channels. Opening the dialog
+// writes no device, so a device the modes cannot express keeps its number until the user
+// changes either mode (see sound_settings.h).
 #pragma once
 
+#include "sound_settings.h"
+
 struct txt_widget_t;
-
-// Settings edited here; the configuration store loads and saves them.
-extern int sfxVolume;
-extern int musicVolume;
-extern int numChannels;
-extern int snd_musicdevice;
-extern int snd_sfxdevice;
-extern int snd_samplerate;
-extern int opl_io_port;
-extern int use_libsamplerate;
-
-// The engine's sound devices, as the files store them.
-enum snddevice_t : int {
-  SNDDEVICE_NONE = 0,
-  SNDDEVICE_PCSPEAKER = 1,
-  SNDDEVICE_ADLIB = 2,
-  SNDDEVICE_SB = 3,
-  SNDDEVICE_PAS = 4,
-  SNDDEVICE_GUS = 5,
-  SNDDEVICE_WAVEBLASTER = 6,
-  SNDDEVICE_SOUNDCANVAS = 7,
-  SNDDEVICE_GENMIDI = 8,
-  SNDDEVICE_AWE32 = 9,
-};
-
-// The modes of the dialog's two lists, which are also their indices.
-enum sfxmode_t : int {
-  SFXMODE_DISABLED = 0,
-  SFXMODE_PCSPEAKER = 1,
-  SFXMODE_DIGITAL = 2,
-  NUM_SFXMODES = 3,
-};
-
-enum musmode_t : int {
-  MUSMODE_DISABLED = 0,
-  MUSMODE_OPL = 1,
-  MUSMODE_NATIVE = 2,
-  NUM_MUSMODES = 3,
-};
-
-extern const char* const sfxmode_strings[NUM_SFXMODES];
-extern const char* const musmode_strings[NUM_MUSMODES];
-
-// The mode a stored device is shown as.
-int SfxModeForDevice(int device);
-int MusicModeForDevice(int device);
-
-// The device a mode stores; a value that is no mode keeps `device`.
-int SfxDeviceForMode(int mode, int device);
-int MusicDeviceForMode(int mode, int device);
-
-// The limits of the dialog's spin controls.
-inline constexpr int kSoundChannelsMin = 1;
-inline constexpr int kSoundChannelsMax = 8;
-inline constexpr int kVolumeMin = 0;
-inline constexpr int kVolumeMax = 15;
 
 void ConfigSound();
 

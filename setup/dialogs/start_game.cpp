@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "configfile.h"
 #include "execute.h"
 #include "launch.h"
 #include "iwad_select.h"

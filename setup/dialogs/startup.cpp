@@ -5,54 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "configfile.h"
+#include "execute.h"
 #include "mainmenu.h"
-#include "multiplayer.h"
+#include "program_config.h"
 #include "setup_icon.h"
 #include "txt_desktop.h"
 #include "txt_sdl.h"
 
-std::optional<std::string> video_driver = std::string();
-
-namespace {
-
-constexpr const char* kDefaultChatMacros[NUM_CHAT_MACROS] = {
-    "I'm ready to kick butt!",
-    "I'm OK.",
-    "I'm not looking too good!",
-    "Help!",
-    "You suck!",
-    "Next time, scumbag...",
-    "Come here!",
-    "I'll take care of it.",
-    "Yes",
-    "No",
-};
-
-}  // namespace
-
-void SetChatMacroDefaults() {
-  for (int i = 0; i < NUM_CHAT_MACROS; ++i) {
-    if (!chat_macros[i]) chat_macros[i] = kDefaultChatMacros[i];
-  }
-}
-
-void SetPlayerNameDefault() {
-  if (net_player_name) return;
-  // A variable that is present but empty still counts.
-  if (const char* user = std::getenv("USER")) {
-    net_player_name = user;
-  } else if (const char* username = std::getenv("USERNAME")) {
-    net_player_name = username;
-  } else {
-    net_player_name = "player";
-  }
-}
-
 void InitConfig() {
-  M_ApplyPlatformDefaults();
-  SetChatMacroDefaults();
-  SetPlayerNameDefault();
+  ApplyStartupDefaults();
   M_SetConfigDir();
   M_LoadDefaults();
 }
@@ -115,6 +76,9 @@ void InitTextscreen() {
   }
   TXT_SetDesktopTitle(kSetupTitle);
   SetIcon();
+  // The engine gets the terminal in its ordinary state while it runs; the screen is repainted
+  // whole after it.
+  SetEngineRunHooks({TXT_HandOverScreen, TXT_TakeBackScreen});
 }
 
 void RestartTextscreen() {

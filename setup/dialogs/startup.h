@@ -7,15 +7,14 @@
 #include <optional>
 #include <string>
 
-// The SDL video driver to use, or empty for SDL's own choice; read from the extra file.
-extern std::optional<std::string> video_driver;
+#include "file_only_settings.h"
+#include "multiplayer_settings.h"
 
 inline constexpr const char* kSetupTitle = "quelix Setup ver 2012.02.05-1.6.0";
 
-// The configuration phase; runs with myargc/myargv already set.
+// The configuration phase: the start-up defaults, the configuration directory, then the files
+// over them; runs with myargc/myargv already set.
 void InitConfig();
-void SetChatMacroDefaults();
-void SetPlayerNameDefault();
 
 // The interface phase: returns when the main loop ends.
 void RunGUI();

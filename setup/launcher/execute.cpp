@@ -11,10 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "configfile.h"
 #include "m_argv.h"
 #include "temp_folder.h"
-#include "textscreen.h"
 
 namespace {
 
@@ -24,6 +22,8 @@ bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\
 
 std::string start_failure;
 int start_failure_error = 0;
+
+engine_run_hooks_t run_hooks;
 
 void NoteStartFailure(const std::string& path, int error) {
   start_failure_error = error;
@@ -146,14 +146,14 @@ int ExecuteBrask(std::unique_ptr<execute_context_t> context) {
   std::fclose(context->stream);
   context->stream = nullptr;
   const std::string argument = "@" + context->response_file;
-  // The engine gets the terminal in its ordinary state while it runs, whatever it is asked
-  // (a Test run, or which IWAD files are installed); the screen is repainted whole after it.
-  TXT_HandOverScreen();
+  if (run_hooks.before != nullptr) run_hooks.before();
   const int result = ExecuteCommand(kEngineProgram, argument.c_str());
-  TXT_TakeBackScreen();
+  if (run_hooks.after != nullptr) run_hooks.after();
   std::remove(context->response_file.c_str());
   return result;
 }
+
+void SetEngineRunHooks(engine_run_hooks_t hooks) { run_hooks = hooks; }
 
 void DiscardExecuteContext(std::unique_ptr<execute_context_t> context) {
   std::fclose(context->stream);
@@ -166,36 +166,4 @@ int FindInstalledIWADs() {
   AddCmdLineParameter(context.get(), "-findiwads");
   const int result = ExecuteBrask(std::move(context));
   return result < 0 ? 0 : result;
-}
-
-void TestCallback(txt_widget_t*, void*) {
-  txt_window_t* window = TXT_NewWindow("Starting Brask");
-  txt_label_t* label = TXT_NewLabel("Starting Brask to test the\nsettings.  Please wait.");
-  TXT_SetWidgetAlign(label, TXT_HORIZ_CENTER);
-  TXT_AddWidget(window, label);
-  // The engine blocks the program while it runs; the window must be on the screen before that.
-  TXT_DrawDesktop();
-
-  const std::string main_file = TempFile("tmp.cfg");
-  const std::string extra_file = TempFile("extratmp.cfg");
-  M_SaveMainDefaults(main_file.c_str());
-  M_SaveExtraDefaults(extra_file.c_str());
-
-  auto context = NewExecuteContext();
-  AddCmdLineParameter(context.get(), "-testcontrols");
-  AddCmdLineParameter(context.get(), "-config \"%s\"", main_file.c_str());
-  AddCmdLineParameter(context.get(), "-extraconfig \"%s\"", extra_file.c_str());
-  ExecuteBrask(std::move(context));
-
-  TXT_CloseWindow(window);
-  std::remove(main_file.c_str());
-  std::remove(extra_file.c_str());
-  // The temporary files' saves are not the user's: a failure there is not reported.
-  M_TakeSaveFailures();
-}
-
-txt_window_action_t* TestConfigAction() {
-  txt_window_action_t* test_action = TXT_NewWindowAction('t', "Test");
-  TXT_SignalConnect(test_action, "pressed", TestCallback, nullptr);
-  return test_action;
 }

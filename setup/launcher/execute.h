@@ -36,6 +36,16 @@ int ArgumentNeedsEscape(const char* argument);
 // status, or -1 when it could not be started, exited with 128 or was ended by a signal.
 int ExecuteBrask(std::unique_ptr<execute_context_t> context);
 
+// What the program does around each run of the engine by ExecuteBrask: the setup program hands
+// the terminal to the engine in its ordinary state and takes it back after, so that whatever
+// the engine is asked (a Test run, which IWAD files are installed) it gets the terminal as a
+// program started from a shell does. Nothing is done until the program says so.
+struct engine_run_hooks_t {
+  void (*before)() = nullptr;
+  void (*after)() = nullptr;
+};
+void SetEngineRunHooks(engine_run_hooks_t hooks);
+
 // Closes and removes a response file that is not to be used after all.
 void DiscardExecuteContext(std::unique_ptr<execute_context_t> context);
 
@@ -51,15 +61,6 @@ int EngineStartFailureStatus();
 // name for a PATH lookup.
 std::string GetFullExePath(const char* program);
 int ExecuteCommand(const char* program, const char* argument);
-
-struct txt_widget_t;
-struct txt_window_action_t;
-
-// The "Test" window action (key t) of the control dialogs: hands the current, unsaved settings
-// to the engine in temporary files and runs it with -testcontrols, while a "Starting Brask"
-// window shows. The user's own files are not touched.
-txt_window_action_t* TestConfigAction();
-void TestCallback(txt_widget_t* widget, void* user_data);
 
 // The bit mask of installed IWADs, as the engine reports it; 0 when it cannot tell.
 int FindInstalledIWADs();

@@ -72,10 +72,18 @@ std::vector<screen_mode_t> BuildFullscreenModesList(const mode_list_t& answer) {
 }
 
 int GoodFullscreenMode(screen_mode_t mode, int aspect_ratio_correct) {
-  if (mode.w == 320 && mode.h == 200) return 1;
-  if (mode.w == 640 && mode.h == 400) return 1;
-  if (mode.w == 320 && mode.h == 240) return aspect_ratio_correct ? 0 : 1;
-  return (mode.w >= 640 && mode.h >= 480) ? 1 : 0;
+  for (const low_fullscreen_mode_t& low : kLowFullscreenModes) {
+    if (mode.w == low.mode.w && mode.h == low.mode.h) return low.with_aspect_correction || !aspect_ratio_correct;
+  }
+  return (mode.w >= kLeastLargeFullscreenMode.w && mode.h >= kLeastLargeFullscreenMode.h) ? 1 : 0;
+}
+
+std::string FullscreenRuleText(int aspect_ratio_correct) {
+  std::string text;
+  for (const low_fullscreen_mode_t& low : kLowFullscreenModes) {
+    if (low.with_aspect_correction || !aspect_ratio_correct) text += ModeLabel(low.mode) + ", ";
+  }
+  return text + "or at least " + ModeLabel(kLeastLargeFullscreenMode);
 }
 
 std::vector<int> ShownModes(std::span<const screen_mode_t> modes, int fullscreen,

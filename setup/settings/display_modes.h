@@ -65,9 +65,24 @@ void SetSelectedBPP(int* screen_bpp, int* selected_bpp,
 // give an empty list.
 std::vector<screen_mode_t> BuildFullscreenModesList(const mode_list_t& answer);
 
-// Whether the game can use a full-screen mode: its own two low resolutions, 320x240 when it is
-// not stretched to 4:3, and anything of at least 640x480.
+// The full-screen modes the game can use: its own low resolutions (320x240 only when it is not
+// stretched to 4:3), and anything of at least kLeastLargeFullscreenMode.
+struct low_fullscreen_mode_t {
+  screen_mode_t mode;
+  bool with_aspect_correction;  // usable when the aspect ratio is corrected, too
+};
+inline constexpr low_fullscreen_mode_t kLowFullscreenModes[] = {
+    {{320, 200}, true},
+    {{640, 400}, true},
+    {{320, 240}, false},
+};
+inline constexpr screen_mode_t kLeastLargeFullscreenMode = {640, 480};
+
+// Whether the game can use a full-screen mode, by the rule above.
 int GoodFullscreenMode(screen_mode_t mode, int aspect_ratio_correct);
+
+// The same rule in words: "320x200, 640x400, 320x240, or at least 640x480".
+std::string FullscreenRuleText(int aspect_ratio_correct);
 
 // The indices of `modes` that get a button: all of them in a window, the usable ones in full
 // screen.

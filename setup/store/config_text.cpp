@@ -11,8 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <variant>
 
-#include "keyboard.h"
+#include "txt_keys.h"
 
 // clang-format off
 const int32_t scantokey[128] = {
@@ -103,36 +104,49 @@ void ApplyItem(default_t& entry, std::string_view raw_value) {
   }
 }
 
-// The scan code to write for key code `key` of entry `entry`.
-int32_t KeyToScanCode(const default_t& entry, int key) {
+// What the writer needs of an entry: its type, where its value is, and the number a key binding
+// was read with.
+struct value_ref_t {
+  default_type_t type;
+  const void* location;
+  int32_t untranslated;
+  int32_t original_translated;
+};
+
+value_ref_t RefOf(const default_t& entry) {
+  return {entry.type, entry.location, entry.untranslated, entry.original_translated};
+}
+
+// The scan code to write for key code `key` of a binding that was read as `untranslated`.
+int32_t KeyToScanCode(const value_ref_t& value, int key) {
   // Both shift keys give SHIFT; the engine expects the right one's code.
   if (key == KEY_RSHIFT) return 54;
-  if (entry.untranslated != 0 && key == entry.original_translated) return entry.untranslated;
+  if (value.untranslated != 0 && key == value.original_translated) return value.untranslated;
   for (int32_t scan = 0; scan < 128; ++scan) {
     if (scantokey[scan] == key) return scan;
   }
   return key;
 }
 
-// Appends what `format` writes of `value`. Every value fits: the longest, a float's "%f", is 39
+// Appends what `format` writes of `number`. Every value fits: the longest, a float's "%f", is 39
 // digits before the point.
 template <typename Number>
-void AppendFormatted(std::string& out, const char* format, Number value) {
+void AppendFormatted(std::string& out, const char* format, Number number) {
   char buffer[64];
-  const int n = std::snprintf(buffer, sizeof buffer, format, value);
+  const int n = std::snprintf(buffer, sizeof buffer, format, number);
   if (n > 0) out.append(buffer, std::min(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
 
-void AppendValue(std::string& out, const default_t& entry) {
-  switch (entry.type) {
+void AppendValue(std::string& out, const value_ref_t& value) {
+  switch (value.type) {
     case DEFAULT_INT:
-      AppendFormatted(out, "%i", *static_cast<int*>(entry.location));
+      AppendFormatted(out, "%i", *static_cast<const int*>(value.location));
       return;
     case DEFAULT_INT_HEX:
-      AppendFormatted(out, "0x%x", static_cast<unsigned>(*static_cast<int*>(entry.location)));
+      AppendFormatted(out, "0x%x", static_cast<unsigned>(*static_cast<const int*>(value.location)));
       return;
     case DEFAULT_STRING: {
-      const auto& text = *static_cast<std::optional<std::string>*>(entry.location);
+      const auto& text = *static_cast<const std::optional<std::string>*>(value.location);
       out += '"';
       if (text) {
         // One setting stays one line: the engine reads a value up to the line feed, so a line
@@ -148,10 +162,10 @@ void AppendValue(std::string& out, const default_t& entry) {
       return;
     }
     case DEFAULT_FLOAT:
-      AppendFormatted(out, "%f", static_cast<double>(*static_cast<float*>(entry.location)));
+      AppendFormatted(out, "%f", static_cast<double>(*static_cast<const float*>(value.location)));
       return;
     case DEFAULT_KEY:
-      AppendFormatted(out, "%i", KeyToScanCode(entry, *static_cast<int*>(entry.location)));
+      AppendFormatted(out, "%i", KeyToScanCode(value, *static_cast<const int*>(value.location)));
       return;
   }
 }
@@ -181,15 +195,18 @@ void ParseCollection(default_collection_t& collection, std::string_view text) {
   }
 }
 
+void AppendEntryLine(std::string& out, const default_t& entry) {
+  const std::size_t line_start = out.size();
+  out += entry.name;
+  out += ' ';
+  if (out.size() - line_start < kValueColumn) out.resize(line_start + kValueColumn, ' ');
+  AppendValue(out, RefOf(entry));
+}
+
 void FormatCollection(const default_collection_t& collection, std::string& out) {
   out.clear();
   for (int32_t i = 0; i < collection.numdefaults; ++i) {
-    const default_t& entry = collection.defaults[i];
-    const std::size_t line_start = out.size();
-    out += entry.name;
-    out += ' ';
-    if (out.size() - line_start < kValueColumn) out.resize(line_start + kValueColumn, ' ');
-    AppendValue(out, entry);
+    AppendEntryLine(out, collection.defaults[i]);
     out += '\n';
   }
 }
@@ -197,5 +214,20 @@ void FormatCollection(const default_collection_t& collection, std::string& out) 
 std::string FormatCollection(const default_collection_t& collection) {
   std::string out;
   FormatCollection(collection, out);
+  return out;
+}
+
+std::string FormatEntryValue(const default_t& entry) {
+  std::string out;
+  AppendValue(out, RefOf(entry));
+  return out;
+}
+
+std::string FormatValue(default_type_t type, const setting_value_t& value) {
+  std::string out;
+  // The value must be of the type's alternative, as the variable of such an entry would be.
+  const std::size_t alternative = type == DEFAULT_FLOAT ? 1 : type == DEFAULT_STRING ? 2 : 0;
+  if (value.index() != alternative) return out;
+  std::visit([&](const auto& held) { AppendValue(out, {type, &held, 0, 0}); }, value);
   return out;
 }

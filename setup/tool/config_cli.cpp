@@ -125,43 +125,29 @@ std::string InlineObject(const std::vector<json_member_t>& members) {
   return json + "}";
 }
 
-// The file text of every setting's built-in value, in AllSettings order.
-std::vector<std::string> BuiltinTexts() {
-  const settings_snapshot_t current = TakeSnapshot();
-  RestoreSnapshot(BuiltinValues());
-  std::vector<std::string> texts;
-  for (const setting_ref_t& setting : AllSettings()) texts.push_back(FileText(*setting.entry));
-  RestoreSnapshot(current);
-  return texts;
-}
-
 int List(const command_line_t& line, bool diff) {
-  const std::vector<setting_ref_t> all = AllSettings();
-  const std::vector<std::string> builtin = line.changed || diff ? BuiltinTexts() : std::vector<std::string>();
+  const bool against_builtin = line.changed || diff;
   std::vector<json_member_t> members;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const default_t& entry = *all[i].entry;
+  std::string out;
+  for (const setting_ref_t& setting : AllSettings()) {
+    const default_t& entry = *setting.entry;
     const std::string text = FileText(entry);
-    if ((line.changed || diff) && text == builtin[i]) continue;
+    const std::string builtin = against_builtin ? BuiltinText(setting) : std::string();
+    if (against_builtin && text == builtin) continue;
     if (line.json) {
-      std::vector<json_member_t> fields = {{"file", JsonString(FileLabel(*all[i].collection))}};
-      if (diff) {
-        const settings_snapshot_t current = TakeSnapshot();
-        RestoreSetting(*all[i].entry, BuiltinValues()[i]);
-        fields.push_back({"builtin", JsonValue(entry, builtin[i])});
-        RestoreSnapshot(current);
-      }
-      fields.push_back({"value", JsonValue(entry, text)});
+      std::vector<json_member_t> fields = {{"file", JsonString(FileLabel(*setting.collection))}};
+      if (diff) fields.push_back({"builtin", JsonValue(entry.type, BuiltinValue(*setting.facts), builtin)});
+      fields.push_back({"value", JsonValue(entry.type, CurrentValue(*setting.facts), text)});
       members.push_back({entry.name, InlineObject(fields)});
     } else if (diff) {
       // The list's line with the built-in value, then the value now.
-      const std::string listed = ListLine(all[i]);
-      std::printf("%s%s -> %s\n", listed.substr(0, listed.size() - text.size()).c_str(), builtin[i].c_str(),
-                  text.c_str());
+      const std::string listed = ListLine(setting);
+      out += listed.substr(0, listed.size() - text.size()) + builtin + " -> " + text + "\n";
     } else {
-      std::printf("%s\n", ListLine(all[i]).c_str());
+      out += ListLine(setting) + "\n";
     }
   }
+  std::fputs(out.c_str(), stdout);
   if (line.json) std::printf("%s\n", JsonObject(members).c_str());
   return kExitSuccess;
 }
@@ -180,8 +166,9 @@ int Get(const command_line_t& line) {
     }
     const default_t& entry = *setting->entry;
     if (line.json) {
-      const std::string value =
-          line.names && entry.type == DEFAULT_KEY ? JsonString(NamedValue(entry)) : JsonValue(entry, FileText(entry));
+      const std::string value = line.names && entry.type == DEFAULT_KEY
+                                    ? JsonString(NamedValue(entry))
+                                    : JsonValue(entry.type, CurrentValue(*setting->facts), FileText(entry));
       members.push_back({key, value});
     } else if (line.names && entry.type == DEFAULT_KEY) {
       values.push_back(NamedValue(entry));
@@ -242,22 +229,15 @@ int Set(const command_line_t& line) {
 }
 
 int Reset(const command_line_t& line) {
-  const settings_snapshot_t builtin = BuiltinValues();
-  const std::vector<setting_ref_t> all = AllSettings();
   if (line.words.empty()) {
-    RestoreSnapshot(builtin);
+    for (const setting_ref_t& setting : AllSettings()) ResetToBuiltin(setting);
     return SaveConfiguration() ? kExitSuccess : kExitRefused;
   }
   bool refused = false;
   for (const std::string& key : line.words) {
-    bool found = false;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (key == all[i].entry->name) {
-        RestoreSetting(*all[i].entry, builtin[i]);
-        found = true;
-      }
-    }
-    if (!found) {
+    if (const std::optional<setting_ref_t> setting = FindSetting(key)) {
+      ResetToBuiltin(*setting);
+    } else {
       Message(UnknownKey(key));
       refused = true;
     }
@@ -272,8 +252,6 @@ int Reset(const command_line_t& line) {
 }  // namespace
 
 int RunConfigCommand(int argc, char** argv) {
-  KeepInitialValues();
-
   command_line_t line;
   if (const std::optional<std::string> problem = Parse(argc, argv, line)) return Usage(*problem);
   // The store finds the file options in the program's command line; it sees those alone.

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "config_text.h"
 
 std::string ListLine(const setting_ref_t& setting) {
-  const std::string line = FileLines(*setting.collection)[static_cast<std::size_t>(
-      setting.entry - setting.collection->defaults)];
-  std::string label = FileLabel(*setting.collection);
-  label.resize(6, ' ');
-  return label + line;
+  std::string line = FileLabel(*setting.collection);
+  line.resize(6, ' ');
+  AppendEntryLine(line, *setting.entry);
+  return line;
 }
 
 namespace {
@@ -74,16 +74,16 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
-std::string JsonValue(const default_t& entry, const std::string& file_text) {
-  switch (entry.type) {
+std::string JsonValue(default_type_t type, const setting_value_t& value, const std::string& file_text) {
+  switch (type) {
     case DEFAULT_INT:
     case DEFAULT_KEY:
       return file_text;
     case DEFAULT_INT_HEX:
-      return std::to_string(*static_cast<const int*>(entry.location));
+      return std::to_string(std::get<int>(value));
     case DEFAULT_FLOAT:
       // JSON has no infinity; a file may still hold a number too large for a float.
-      if (!std::isfinite(*static_cast<const float*>(entry.location))) return JsonString(file_text);
+      if (!std::isfinite(std::get<float>(value))) return JsonString(file_text);
       return file_text;
     case DEFAULT_STRING:
       // The file's text without the double quotes around it.

@@ -12,9 +12,9 @@
 // store writes for it.
 std::string ListLine(const setting_ref_t& setting);
 
-// The value of a setting as a JSON value: a number for the integer, key and float settings, a
-// string for the others. `file_text` is the value as the file writes it.
-std::string JsonValue(const default_t& entry, const std::string& file_text);
+// A value of a setting of type `type` as a JSON value: a number for the integer, key and float
+// settings, a string for the others. `file_text` is the value as the file writes it.
+std::string JsonValue(default_type_t type, const setting_value_t& value, const std::string& file_text);
 
 // A JSON string holding `text`.
 std::string JsonString(std::string_view text);

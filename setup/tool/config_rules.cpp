@@ -9,121 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "compatibility.h"
-#include "display.h"
-#include "joystick.h"
-#include "keyboard.h"
-#include "mouse.h"
-#include "multiplayer.h"
-#include "sound.h"
-#include "txt_sdl.h"
-#include "txt_spinctrl.h"
+#include "key_names.h"
 
 namespace {
-
-enum class rule_kind_t {
-  file_only,        // no dialog: any value of the type
-  flag,             // a check box: 0 or 1
-  int_range,        // an integer spin control
-  float_range,      // the float spin control
-  text,             // an input box: printable ASCII, up to a length
-  key,              // a key input
-  mouse_button,     // a mouse input
-  joystick_button,  // a joystick input
-  joystick_number,  // a joystick or an axis, as calibration numbers them
-  sfx_device,       // the sound effects list
-  music_device,     // the music list
-  screen_size,      // a window size or screen mode, checked with the other display settings
-  screen_depth,     // a colour depth of the display dialog
-};
-
-struct rule_t {
-  rule_kind_t kind = rule_kind_t::file_only;
-  const char* dialog = nullptr;
-  int min = 0;
-  int max = 0;
-  float fmin = 0;
-  float fmax = 0;
-};
-
-constexpr const char* kDisplay = "Display Configuration";
-constexpr const char* kJoystick = "Joystick configuration";
-constexpr const char* kKeyboard = "Keyboard configuration";
-constexpr const char* kMouse = "Mouse configuration";
-constexpr const char* kSound = "Sound configuration";
-constexpr const char* kCompatibility = "Compatibility";
-constexpr const char* kMultiplayer = "Multiplayer Configuration";
-
-// SDL numbers mouse buttons from 1 and the toolkit passes only those below its code count, so
-// the last code of the count is never delivered.
-constexpr int kHighestMouseButton = TXT_MOUSE_CODE_COUNT - 2;
-// SDL 1.2 numbers joysticks, their axes and their buttons in one byte.
-constexpr int kHighestJoystickNumber = 255;
-
-rule_t Flag(const char* dialog) { return {rule_kind_t::flag, dialog, 0, 1}; }
-rule_t Range(const char* dialog, int min, int max) { return {rule_kind_t::int_range, dialog, min, max}; }
-rule_t Of(rule_kind_t kind, const char* dialog) { return {kind, dialog}; }
-
-struct located_rule_t {
-  const void* location;
-  rule_t rule;
-};
-
-// Every integer, float and string setting a dialog edits; key bindings all belong to the
-// keyboard dialog and are recognised by their type.
-std::vector<located_rule_t> LocatedRules() {
-  std::vector<located_rule_t> rules = {
-      {&mouseSensitivity, Range(kMouse, kMouseSpeedMin, kMouseSpeedMax)},
-      {&mouse_acceleration, {rule_kind_t::float_range, kMouse, 0, 0, kMouseAccelerationMin, kMouseAccelerationMax}},
-      {&mouse_threshold, Range(kMouse, kMouseThresholdMin, kMouseThresholdMax)},
-      {&usemouse, Flag(kMouse)},
-      {&novert, Flag(kMouse)},
-      {&grabmouse, Flag(kMouse)},
-      {&dclick_use, Flag(kMouse)},
-      {&sfxVolume, Range(kSound, kVolumeMin, kVolumeMax)},
-      {&musicVolume, Range(kSound, kVolumeMin, kVolumeMax)},
-      {&numChannels, Range(kSound, kSoundChannelsMin, kSoundChannelsMax)},
-      {&snd_sfxdevice, Of(rule_kind_t::sfx_device, kSound)},
-      {&snd_musicdevice, Of(rule_kind_t::music_device, kSound)},
-      {&vanilla_savegame_limit, Flag(kCompatibility)},
-      {&vanilla_demo_limit, Flag(kCompatibility)},
-      {&vanilla_keyboard_mapping, Flag(kKeyboard)},
-      {&usejoystick, Flag(kJoystick)},
-      {&joystick_index, {rule_kind_t::joystick_number, kJoystick, -1, kHighestJoystickNumber}},
-      {&joystick_x_axis, {rule_kind_t::joystick_number, kJoystick, 0, kHighestJoystickNumber}},
-      {&joystick_y_axis, {rule_kind_t::joystick_number, kJoystick, 0, kHighestJoystickNumber}},
-      {&joystick_x_invert, Flag(kJoystick)},
-      {&joystick_y_invert, Flag(kJoystick)},
-      {&fullscreen, Flag(kDisplay)},
-      {&aspect_ratio_correct, Flag(kDisplay)},
-      {&show_enbrask, Flag(kDisplay)},
-      {&screen_width, Of(rule_kind_t::screen_size, kDisplay)},
-      {&screen_height, Of(rule_kind_t::screen_size, kDisplay)},
-      {&screen_bpp, Of(rule_kind_t::screen_depth, kDisplay)},
-      {&net_player_name, {rule_kind_t::text, kMultiplayer, 0, kPlayerNameLength}},
-  };
-  for (int* button : {&mousebfire, &mousebstrafe, &mousebforward, &mousebstrafeleft, &mousebstraferight,
-                      &mousebbackward, &mousebuse, &mousebprevweapon, &mousebnextweapon}) {
-    rules.push_back({button, {rule_kind_t::mouse_button, kMouse, kNoMouseButton, kHighestMouseButton}});
-  }
-  for (int* button : {&joybfire, &joybstrafe, &joybuse, &joybspeed, &joybstrafeleft, &joybstraferight,
-                      &joybprevweapon, &joybnextweapon}) {
-    rules.push_back({button, {rule_kind_t::joystick_button, kJoystick, kNoJoystickButton, kHighestJoystickNumber}});
-  }
-  for (std::optional<std::string>& macro : chat_macros) {
-    rules.push_back({&macro, {rule_kind_t::text, kMultiplayer, 0, kChatMacroLength}});
-  }
-  return rules;
-}
-
-rule_t RuleOf(const default_t& entry) {
-  if (entry.type == DEFAULT_KEY) return Of(rule_kind_t::key, kKeyboard);
-  static const std::vector<located_rule_t> rules = LocatedRules();
-  for (const located_rule_t& located : rules) {
-    if (located.location == entry.location) return located.rule;
-  }
-  return {};
-}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -179,28 +67,13 @@ bool PrintableAscii(std::string_view text) {
   return true;
 }
 
-std::string KeyDescription(int code) {
-  char buf[32] = {};
-  TXT_GetKeyDescription(code, buf);
-  return buf;
-}
-
-// Whether the key prompt can store the key code: a key with a name or a character, other than
-// Escape (which cancels the prompt) and capital letters (keys arrive unshifted), or 0 (no key,
-// which the keypad's 0 and full stop give, and the conflict rule leaves).
-bool KeyOffered(int code) {
-  if (code == 0) return true;
-  if (code == KEY_ESCAPE || (code >= 'A' && code <= 'Z')) return false;
-  return code > 0 && KeyDescription(code).rfind("??", 0) != 0;
-}
-
 struct key_value_t {
   int code = 0;
   std::optional<int> file_number;  // set when the value was the file's number
 };
 
 std::optional<key_value_t> ParseKey(std::string_view text) {
-  if (Lower(text) == "none") return key_value_t{0, std::nullopt};
+  if (Lower(text) == "none") return key_value_t{kNoKey, std::nullopt};
   if (text.size() == 3 && text.front() == '\'' && text.back() == '\'') {
     const char c = text[1];
     if (c < 32 || c > 126) return std::nullopt;
@@ -215,11 +88,7 @@ std::optional<key_value_t> ParseKey(std::string_view text) {
     // The dialog shows letters in capitals; both spell the one key.
     return key_value_t{std::tolower(static_cast<unsigned char>(text[0])), std::nullopt};
   }
-  const std::string wanted = Lower(text);
-  for (int code = 1; code < 256; ++code) {
-    const std::string name = KeyDescription(code);
-    if (name.size() > 1 && name.rfind("??", 0) != 0 && Lower(name) == wanted) return key_value_t{code, std::nullopt};
-  }
+  if (const std::optional<int> code = KeyOfName(text)) return key_value_t{*code, std::nullopt};
   return std::nullopt;
 }
 
@@ -227,11 +96,6 @@ std::string ModeList(std::span<const screen_mode_t> modes) {
   std::string list;
   for (const screen_mode_t& mode : modes) list += (list.empty() ? "" : ", ") + ModeLabel(mode);
   return list;
-}
-
-std::span<const screen_mode_t> WindowSizes() {
-  if (aspect_ratio_correct) return screen_modes_scaled;
-  return screen_modes_unscaled;
 }
 
 set_result_t Refused(const default_t& entry, const std::string& why) {
@@ -247,43 +111,36 @@ set_result_t Forced(const default_t& entry, std::string_view text, const std::st
 
 int& IntOf(const default_t& entry) { return *static_cast<int*>(entry.location); }
 
-std::string OfferedChoices(const char* const* strings, int count, int (*device_for_mode)(int, int)) {
+std::string TheDialog(const setting_facts_t& facts) { return std::string("the ") + facts.dialog + " dialog"; }
+
+std::string OfferedChoices(const choices_t& choices) {
   std::string list;
-  for (int mode = 0; mode < count; ++mode) {
-    list += (mode == 0 ? "" : ", ") + std::to_string(device_for_mode(mode, -1)) + " (" + strings[mode] + ")";
+  for (int i = 0; i < choices.count; ++i) {
+    list += (i == 0 ? "" : ", ") + std::to_string(choices.values[i]) + " (" + choices.labels[i] + ")";
   }
   return list;
 }
 
-// A device of one of the two sound lists, by its number or its name in the list: the mode it
-// stands for, or -1.
-int ParseSoundMode(std::string_view text, const char* const* strings, int count, int (*device_for_mode)(int, int)) {
+// A choice of a dropdown list, by the value it stores or by its label: its index, or -1.
+int ParseChoice(std::string_view text, const choices_t& choices) {
   const std::optional<long long> number = ParseInteger(text);
-  for (int mode = 0; mode < count; ++mode) {
-    if (number ? *number == device_for_mode(mode, -1) : Lower(text) == Lower(strings[mode])) return mode;
+  for (int i = 0; i < choices.count; ++i) {
+    if (number ? *number == choices.values[i] : Lower(text) == Lower(choices.labels[i])) return i;
   }
   return -1;
 }
 
-set_result_t SetSoundDevice(const default_t& entry, std::string_view text, bool force, bool effects) {
-  const char* const* strings = effects ? sfxmode_strings : musmode_strings;
-  const int count = effects ? static_cast<int>(NUM_SFXMODES) : static_cast<int>(NUM_MUSMODES);
-  int (*device_for_mode)(int, int) = effects ? SfxDeviceForMode : MusicDeviceForMode;
-  const std::string accepts = std::string("the ") + kSound + " dialog offers " +
-                              OfferedChoices(strings, count, device_for_mode);
-  const int mode = ParseSoundMode(text, strings, count, device_for_mode);
-  if (mode < 0) {
+set_result_t SetChoice(default_t& entry, const setting_facts_t& facts, std::string_view text, bool force) {
+  const std::string accepts = TheDialog(facts) + " offers " + OfferedChoices(*facts.choices);
+  const int choice = ParseChoice(text, *facts.choices);
+  if (choice < 0) {
     const std::optional<long long> number = ParseInteger(text);
     if (!number) return Refused(entry, "\"" + std::string(text) + "\" is not a device number; " + accepts);
     if (!force) return Refused(entry, std::to_string(*number) + " is not offered; " + accepts);
     IntOf(entry) = static_cast<int>(*number);
     return Forced(entry, text, accepts);
   }
-  // A choice in either list rewrites both devices from the two modes shown.
-  const int sfx_mode = effects ? mode : SfxModeForDevice(snd_sfxdevice);
-  const int music_mode = effects ? MusicModeForDevice(snd_musicdevice) : mode;
-  snd_sfxdevice = SfxDeviceForMode(sfx_mode, snd_sfxdevice);
-  snd_musicdevice = MusicDeviceForMode(music_mode, snd_musicdevice);
+  ChooseSoundMode(&IntOf(entry), choice);
   return Stored();
 }
 
@@ -294,8 +151,8 @@ set_result_t SetKey(default_t& entry, std::string_view text, bool force) {
   if (!key) return Refused(entry, "\"" + std::string(text) + "\" names no key; " + accepts);
   const bool offered = KeyOffered(key->code) && (!key->file_number || key->code != 0 || *key->file_number == 0);
   if (!offered && !force) {
-    const std::string what = key->code == KEY_ESCAPE ? "ESC cancels the key prompt and cannot be bound"
-                                                     : "the keyboard dialog cannot bind " + std::string(text);
+    const std::string what = !KeyPromptTakes(key->code) ? KeyName(key->code) + " cancels the key prompt and cannot be bound"
+                                                        : "the keyboard dialog cannot bind " + std::string(text);
     return Refused(entry, what + "; it accepts " + accepts);
   }
   IntOf(entry) = key->code;
@@ -305,92 +162,97 @@ set_result_t SetKey(default_t& entry, std::string_view text, bool force) {
     entry.original_translated = key->code;
   }
   if (!offered) return Forced(entry, text, "no key the keyboard dialog binds");
-  ClearKeyConflicts(&IntOf(entry));
+  ClearConflicts(entry.location);
   return Stored();
 }
 
-set_result_t SetInteger(default_t& entry, const rule_t& rule, std::string_view text, bool force) {
-  std::optional<long long> number = ParseInteger(text);
-  const bool none_word = Lower(text) == "none";
-  if (none_word && (rule.kind == rule_kind_t::mouse_button || rule.kind == rule_kind_t::joystick_button)) {
-    number = rule.min;
-  }
-  if (!number) return Refused(entry, "\"" + std::string(text) + "\" is not an integer");
-
+// What the dialog's widget for an integer setting offers, in words, and whether it offers
+// `number`.
+struct offer_t {
   std::string accepts;
   bool offered = true;
-  switch (rule.kind) {
-    case rule_kind_t::file_only:
-      break;
-    case rule_kind_t::flag:
-      accepts = std::string("the ") + rule.dialog + " dialog's check box sets 0 or 1";
-      offered = *number == 0 || *number == 1;
-      break;
-    case rule_kind_t::int_range:
-    case rule_kind_t::joystick_number:
-      accepts = std::string("the ") + rule.dialog + " dialog offers " + std::to_string(rule.min) + " to " +
-                std::to_string(rule.max);
-      offered = *number >= rule.min && *number <= rule.max;
-      break;
-    case rule_kind_t::mouse_button:
-    case rule_kind_t::joystick_button:
-      accepts = std::string("the ") + rule.dialog + " dialog binds buttons 0 to " + std::to_string(rule.max) +
-                ", or none (" + std::to_string(rule.min) + ")";
-      offered = *number >= rule.min && *number <= rule.max;
-      break;
-    case rule_kind_t::screen_depth: {
-      accepts = std::string("the ") + rule.dialog + " dialog offers ";
-      offered = false;
-      for (const pixel_depth_t& depth : pixel_depths) {
-        accepts += std::to_string(depth.bpp) + (&depth == &pixel_depths[3] ? "" : ", ");
-        offered = offered || *number == depth.bpp;
+};
+
+offer_t IntegerOffer(const setting_facts_t& facts, long long number) {
+  switch (facts.widget) {
+    case widget_t::check_box:
+    case widget_t::inverted_check_box:
+      return {TheDialog(facts) + "'s check box sets 0 or 1", number == 0 || number == 1};
+    case widget_t::calibration:
+      if (facts.min == 0 && facts.max == 1) {
+        return {TheDialog(facts) + "'s calibration sets 0 or 1", number == 0 || number == 1};
       }
-      break;
+      [[fallthrough]];
+    case widget_t::spin_control:
+      return {TheDialog(facts) + " offers " + std::to_string(facts.min) + " to " + std::to_string(facts.max),
+              number >= facts.min && number <= facts.max};
+    case widget_t::mouse_input:
+    case widget_t::joystick_input:
+      return {TheDialog(facts) + " binds buttons 0 to " + std::to_string(facts.max) + ", or none (" +
+                  std::to_string(facts.min) + ")",
+              number >= facts.min && number <= facts.max};
+    case widget_t::depth_buttons: {
+      offer_t offer{TheDialog(facts) + " offers ", false};
+      for (std::size_t i = 0; i < std::size(pixel_depths); ++i) {
+        offer.accepts += (i == 0 ? "" : ", ") + std::to_string(pixel_depths[i].bpp);
+        offer.offered = offer.offered || number == pixel_depths[i].bpp;
+      }
+      return offer;
     }
-    case rule_kind_t::screen_size:
-      break;  // checked with the other display settings, in SettleDisplay
     default:
-      return Refused(entry, "is not an integer setting");
+      // No dialog, or the screen size, which is checked with the other display settings in
+      // SettleDisplay.
+      return {};
   }
-  if (!offered && !force) return Refused(entry, std::string(text) + " is not offered; " + accepts);
+}
+
+set_result_t SetInteger(default_t& entry, const setting_facts_t& facts, std::string_view text, bool force) {
+  std::optional<long long> number = ParseInteger(text);
+  const bool none_word = Lower(text) == "none";
+  if (none_word && (facts.widget == widget_t::mouse_input || facts.widget == widget_t::joystick_input)) {
+    number = NoneValue(facts);
+  }
+  if (!number) return Refused(entry, "\"" + std::string(text) + "\" is not an integer");
+  const offer_t offer = IntegerOffer(facts, *number);
+  if (!offer.offered && !force) return Refused(entry, std::string(text) + " is not offered; " + offer.accepts);
   IntOf(entry) = static_cast<int>(*number);
-  if (!offered) return Forced(entry, text, accepts);
-  if (rule.kind == rule_kind_t::mouse_button) ClearMouseButtonConflicts(&IntOf(entry));
-  if (rule.kind == rule_kind_t::joystick_button) ClearJoystickButtonConflicts(&IntOf(entry));
+  if (!offer.offered) return Forced(entry, text, offer.accepts);
+  ClearConflicts(entry.location);
   return Stored();
 }
 
-set_result_t SetFloat(default_t& entry, const rule_t& rule, std::string_view text, bool force) {
+set_result_t SetFloat(default_t& entry, const setting_facts_t& facts, std::string_view text, bool force) {
   const std::optional<float> value = ParseFloat(text);
   if (!value) return Refused(entry, "\"" + std::string(text) + "\" is not a number");
   float& variable = *static_cast<float*>(entry.location);
-  if (rule.kind == rule_kind_t::file_only) {
+  if (facts.widget == widget_t::none) {
     variable = *value;
     return Stored();
   }
   char limits[96];
-  std::snprintf(limits, sizeof limits, "the %s dialog offers %.1f to %.1f in steps of %.1f", rule.dialog, rule.fmin,
-                rule.fmax, TXT_SPINCONTROL_FLOAT_STEP);
-  const double steps = *value / TXT_SPINCONTROL_FLOAT_STEP;
-  const bool offered = *value >= rule.fmin && *value <= rule.fmax && std::fabs(steps - std::round(steps)) < 1e-3;
+  std::snprintf(limits, sizeof limits, "the %s dialog offers %.1f to %.1f in steps of %.1f", facts.dialog,
+                facts.float_min, facts.float_max, facts.float_step);
+  const double steps = *value / facts.float_step;
+  const bool offered =
+      *value >= facts.float_min && *value <= facts.float_max && std::fabs(steps - std::round(steps)) < 1e-3;
   if (!offered && !force) return Refused(entry, std::string(text) + " is not offered; " + limits);
   variable = *value;
   if (!offered) return Forced(entry, text, limits);
   return Stored();
 }
 
-set_result_t SetString(default_t& entry, const rule_t& rule, std::string_view text, bool force) {
+set_result_t SetString(default_t& entry, const setting_facts_t& facts, std::string_view text, bool force) {
   if (HasControlCharacter(text)) {
     return Refused(entry, "a control character (a line feed, a tab) cannot be kept in the file");
   }
   std::optional<std::string>& variable = *static_cast<std::optional<std::string>*>(entry.location);
-  if (rule.kind == rule_kind_t::file_only) {
+  if (facts.widget == widget_t::none) {
     variable = std::string(text);
     return Stored();
   }
-  const std::string accepts = std::string("the ") + rule.dialog + " dialog takes up to " + std::to_string(rule.max) +
-                              " printable ASCII characters";
-  const bool offered = PrintableAscii(text) && text.size() <= static_cast<std::size_t>(rule.max);
+  const std::string accepts =
+      TheDialog(facts) + " takes up to " + std::to_string(facts.max) + " printable ASCII characters";
+  const bool offered = PrintableAscii(text) && text.size() <= static_cast<std::size_t>(facts.max);
   if (!offered && !force) return Refused(entry, "\"" + std::string(text) + "\" is not offered; " + accepts);
   variable = std::string(text);
   if (!offered) return Forced(entry, text, accepts);
@@ -401,20 +263,18 @@ set_result_t SetString(default_t& entry, const rule_t& rule, std::string_view te
 
 set_result_t SetSetting(setting_ref_t setting, std::string_view text, bool force) {
   default_t& entry = *setting.entry;
-  const rule_t rule = RuleOf(entry);
+  const setting_facts_t& facts = *setting.facts;
   switch (entry.type) {
     case DEFAULT_KEY:
       return SetKey(entry, text, force);
     case DEFAULT_FLOAT:
-      return SetFloat(entry, rule, text, force);
+      return SetFloat(entry, facts, text, force);
     case DEFAULT_STRING:
-      return SetString(entry, rule, text, force);
+      return SetString(entry, facts, text, force);
     case DEFAULT_INT:
     case DEFAULT_INT_HEX:
-      if (rule.kind == rule_kind_t::sfx_device || rule.kind == rule_kind_t::music_device) {
-        return SetSoundDevice(entry, text, force, rule.kind == rule_kind_t::sfx_device);
-      }
-      return SetInteger(entry, rule, text, force);
+      if (facts.widget == widget_t::dropdown) return SetChoice(entry, facts, text, force);
+      return SetInteger(entry, facts, text, force);
   }
   return Refused(entry, "has a type of no value");
 }
@@ -428,7 +288,7 @@ set_result_t SettleDisplay(const std::set<std::string>& named, bool force) {
   const std::string keys = "screen_width, screen_height: ";
   if (!fullscreen) {
     const std::span<const screen_mode_t> sizes = WindowSizes();
-    const std::string offers = std::string("in a window the ") + kDisplay + " dialog offers " + ModeList(sizes) +
+    const std::string offers = std::string("in a window the ") + kDisplayDialog + " dialog offers " + ModeList(sizes) +
                                (aspect_ratio_correct ? " (aspect ratio corrected)" : " (aspect ratio not corrected)");
     if (size_named) {
       for (const screen_mode_t& mode : sizes) {
@@ -438,17 +298,11 @@ set_result_t SettleDisplay(const std::set<std::string>& named, bool force) {
       return {set_result_t::status_t::refused, keys + shown + " is not offered; " + offers};
     }
     // As the dialog does when the list of sizes changes: the nearest size offered.
-    const std::vector<int> all = ShownModes(sizes, 0, aspect_ratio_correct);
-    const int best = FindBestMode(sizes, all, screen_width, screen_height);
-    if (best >= 0) {
-      screen_width = sizes[static_cast<std::size_t>(best)].w;
-      screen_height = sizes[static_cast<std::size_t>(best)].h;
-    }
+    SelectNearestMode(sizes, ShownModes(sizes, 0, aspect_ratio_correct), size);
     return Stored();
   }
   if (!GoodFullscreenMode(size, aspect_ratio_correct)) {
-    const std::string usable = std::string(" (320x200, 640x400, ") + (aspect_ratio_correct ? "" : "320x240, ") +
-                               "or at least 640x480)";
+    const std::string usable = " (" + FullscreenRuleText(aspect_ratio_correct) + ")";
     if (force) {
       return {set_result_t::status_t::forced, keys + shown + " is forced (not a full-screen mode the game can use" +
                                                   usable + ")"};
@@ -464,13 +318,16 @@ set_result_t SettleDisplay(const std::set<std::string>& named, bool force) {
 std::string NamedValue(const default_t& entry) {
   if (entry.type != DEFAULT_KEY) return FileText(entry);
   const int code = *static_cast<const int*>(entry.location);
-  if (code == 0) return "none";
+  if (code == kNoKey) return "none";
   if (code >= '0' && code <= '9') return std::string("'") + static_cast<char>(code) + "'";
-  const std::string name = KeyDescription(code);
+  const std::string name = KeyName(code);
   if (name.size() > 1 && name.rfind("??", 0) != 0) return name;
   // A letter by the key's own character, as it is typed: the dialog shows it in capitals.
   if (code > 32 && code <= 126) return std::string(1, static_cast<char>(code));
   return FileText(entry);
 }
 
-const char* DialogOf(const default_t& entry) { return RuleOf(entry).dialog; }
+const char* DialogOf(const default_t& entry) {
+  const setting_facts_t* facts = FindFacts(entry.location);
+  return facts != nullptr ? facts->dialog : nullptr;
+}

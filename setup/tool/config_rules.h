@@ -1,7 +1,8 @@
 // What quelix-config accepts for each setting: the values the setup program's dialogs can set,
-// taken from the dialogs' own tables and rules, and the changes a dialog makes along with a value
-// (a key bound in the keyboard dialog clears the same key from the other bindings of its group,
-// a sound mode rewrites both devices, a new window mode selects the nearest offered size).
+// read from the settings' facts (settings_table.h) that the dialogs build their widgets from,
+// and the changes a dialog makes along with a value, through the settings' own functions (a key
+// bound in the keyboard dialog clears the same key from the other bindings of its group, a sound
+// mode rewrites both devices, a new window mode selects the nearest offered size).
 //
 // A value of the right type that no dialog offers is refused, unless it is forced: the files hold
 // it and the engine reads it, so a forced value is stored as given, without the dialog's changes.
@@ -33,9 +34,9 @@ set_result_t SetSetting(setting_ref_t setting, std::string_view text, bool force
 set_result_t SettleDisplay(const std::set<std::string>& named, bool force);
 
 // The value of a key binding by the name the keyboard dialog shows for it ("UP", "CTRL",
-// "EQUALS"), a letter or sign as the character ("w", ","), a digit in single quotes ("'1'": a bare number is
-// the file's number), "none" for no key, and the file's number for a key with no name. Other
-// settings give FileText.
+// "EQUALS"), a letter or sign as the character ("w", ","), a digit in single quotes ("'1'": a
+// bare number is the file's number), "none" for no key, and the file's number for a key with no
+// name. Other settings give FileText.
 std::string NamedValue(const default_t& entry);
 
 // Which dialog edits the setting, or nullptr for the settings that only the files hold.

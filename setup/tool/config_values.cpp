@@ -1,15 +1,20 @@
 #include "config_values.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "config_text.h"
 
-std::vector<setting_ref_t> AllSettings() {
-  std::vector<setting_ref_t> all;
-  for (default_collection_t* collection : {&brask_defaults, &extra_defaults}) {
-    for (int32_t i = 0; i < collection->numdefaults; ++i) all.push_back({collection, &collection->defaults[i]});
-  }
+const std::vector<setting_ref_t>& AllSettings() {
+  static const std::vector<setting_ref_t> all = [] {
+    std::vector<setting_ref_t> settings;
+    for (default_collection_t* collection : {&brask_defaults, &extra_defaults}) {
+      for (int32_t i = 0; i < collection->numdefaults; ++i) {
+        default_t* entry = &collection->defaults[i];
+        settings.push_back({collection, entry, &FactsOf(entry->location)});
+      }
+    }
+    return settings;
+  }();
   return all;
 }
 
@@ -24,37 +29,16 @@ const char* FileLabel(const default_collection_t& collection) {
   return &collection == &brask_defaults ? "main" : "extra";
 }
 
-std::vector<std::string> FileLines(const default_collection_t& collection) {
-  // The store's own writer: each entry's line runs up to the line feed before the next entry's
-  // key, so that a value is taken whole whatever it holds.
-  const std::string text = FormatCollection(collection);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (int32_t i = 0; i < collection.numdefaults; ++i) {
-    std::size_t end = text.size();
-    if (i + 1 < collection.numdefaults) {
-      const std::string next = std::string("\n") + collection.defaults[i + 1].name + " ";
-      const std::size_t found = text.find(next, start);
-      if (found != std::string::npos) end = found + 1;
-    }
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end;
-  }
-  return lines;
+std::string FileText(const default_t& entry) { return FormatEntryValue(entry); }
+
+std::string BuiltinText(const setting_ref_t& setting) {
+  return FormatValue(setting.entry->type, BuiltinValue(*setting.facts));
 }
 
-std::string FileText(const default_t& entry) {
-  for (const default_collection_t* collection : {&brask_defaults, &extra_defaults}) {
-    const default_t* first = collection->defaults;
-    if (&entry < first || &entry >= first + collection->numdefaults) continue;
-    const std::string line = FileLines(*collection)[static_cast<std::size_t>(&entry - first)];
-    std::size_t start = std::min(std::strlen(entry.name), line.size());
-    while (start < line.size() && line[start] == ' ') ++start;
-    return line.substr(start);
-  }
-  return {};
+void ResetToBuiltin(const setting_ref_t& setting) {
+  StoreValue(*setting.facts, BuiltinValue(*setting.facts));
+  setting.entry->untranslated = 0;
+  setting.entry->original_translated = 0;
 }
 
 namespace {
@@ -99,54 +83,4 @@ std::vector<std::string> NearestKeys(std::string_view key, std::size_t limit) {
     nearest.push_back(c.name);
   }
   return nearest;
-}
-
-saved_setting_t SaveSetting(const default_t& entry) {
-  saved_setting_t saved;
-  switch (entry.type) {
-    case DEFAULT_FLOAT:
-      saved.value = *static_cast<const float*>(entry.location);
-      break;
-    case DEFAULT_STRING:
-      saved.value = *static_cast<const std::optional<std::string>*>(entry.location);
-      break;
-    default:
-      saved.value = *static_cast<const int*>(entry.location);
-      break;
-  }
-  saved.untranslated = entry.untranslated;
-  saved.original_translated = entry.original_translated;
-  return saved;
-}
-
-void RestoreSetting(default_t& entry, const saved_setting_t& saved) {
-  switch (entry.type) {
-    case DEFAULT_FLOAT:
-      *static_cast<float*>(entry.location) = std::get<float>(saved.value);
-      break;
-    case DEFAULT_STRING:
-      *static_cast<std::optional<std::string>*>(entry.location) = std::get<std::optional<std::string>>(saved.value);
-      break;
-    default:
-      *static_cast<int*>(entry.location) = std::get<int>(saved.value);
-      break;
-  }
-  entry.untranslated = saved.untranslated;
-  entry.original_translated = saved.original_translated;
-}
-
-settings_snapshot_t TakeSnapshot() {
-  settings_snapshot_t snapshot;
-  for (const setting_ref_t& setting : AllSettings()) snapshot.push_back(SaveSetting(*setting.entry));
-  return snapshot;
-}
-
-void RestoreSnapshot(const settings_snapshot_t& snapshot) {
-  const std::vector<setting_ref_t> all = AllSettings();
-  for (std::size_t i = 0; i < all.size() && i < snapshot.size(); ++i) RestoreSetting(*all[i].entry, snapshot[i]);
-}
-
-bool SameValue(const default_t& entry, const saved_setting_t& saved) {
-  const saved_setting_t now = SaveSetting(entry);
-  return now.value == saved.value;
 }

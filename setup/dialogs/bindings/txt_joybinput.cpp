@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "joystick.h"
+#include "joystick_settings.h"
 #include "joystick_access.h"
 #include "txt_bindinput.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "key_names.h"
 #include "txt_bindinput.h"
 
 static_assert(txt_widget_record<txt_key_input_t>);
@@ -19,8 +20,8 @@ void ReleaseGrab(txt_widget_t*, void*) {
 
 int KeyPressCallback(txt_window_t* window, int key, void* user_data) {
   auto* input = static_cast<txt_key_input_t*>(user_data);
-  if (key == KEY_ESCAPE) {
-    return 0;  // the window's "Abort" takes it
+  if (!KeyPromptTakes(key)) {
+    return 0;  // Escape: the window's "Abort" takes it
   }
   TakeBinding(TXT_AsWidget(input), input->variable, key, input->check_conflicts, window);
   return 1;

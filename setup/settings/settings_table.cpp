@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-const setting_facts_t* FindFacts(const void* variable) {
+const setting_facts_t* FindFactsOf(const void* variable) {
   for (const setting_facts_t& facts : kSettings) {
     if (facts.location == variable) return &facts;
   }
@@ -17,7 +17,7 @@ const setting_facts_t* FindFacts(std::string_view key) {
 }
 
 const setting_facts_t& FactsOf(const void* variable) {
-  const setting_facts_t* facts = FindFacts(variable);
+  const setting_facts_t* facts = FindFactsOf(variable);
   // Only a variable of the table is ever asked for; anything else is a fault of the program.
   if (facts == nullptr) std::abort();
   return *facts;
@@ -73,7 +73,7 @@ int NoneValue(const setting_facts_t& facts) {
 }
 
 void ClearConflicts(const void* variable) {
-  const setting_facts_t* changed = FindFacts(variable);
+  const setting_facts_t* changed = FindFactsOf(variable);
   if (changed == nullptr || changed->group == conflict_group_t::none) return;
   const int value = *static_cast<const int*>(changed->location);
   for (const setting_facts_t& other : kSettings) {

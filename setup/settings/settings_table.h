@@ -407,7 +407,7 @@ consteval float BuiltinFloat(std::string_view key) { return settings_table_detai
 consteval const char* BuiltinText(std::string_view key) { return settings_table_detail::Find(key).builtin_text; }
 
 // The facts of the setting stored in `variable`, or of the key `key`; nullptr for none.
-const setting_facts_t* FindFacts(const void* variable);
+const setting_facts_t* FindFactsOf(const void* variable);
 const setting_facts_t* FindFacts(std::string_view key);
 
 // The facts of a setting's variable, which must be one (a dialog building its widgets).

@@ -328,6 +328,6 @@ std::string NamedValue(const default_t& entry) {
 }
 
 const char* DialogOf(const default_t& entry) {
-  const setting_facts_t* facts = FindFacts(entry.location);
+  const setting_facts_t* facts = FindFactsOf(entry.location);
   return facts != nullptr ? facts->dialog : nullptr;
 }

@@ -122,6 +122,27 @@ TEST_F(ConfigSaveTest, AMainFileThatCouldNotBePutBackIsWrittenSecond) {
   EXPECT_EQ(ReadFileBytes(extra_), FormatCollection(extra_defaults));
 }
 
+TEST_F(ConfigSaveTest, AFileThatHoldsItsNewTextAlreadyIsLeftAsItIs) {
+  WriteFileBytes(main_, FormatCollection(brask_defaults));
+  WriteFileBytes(extra_, "player_name \"Ann\"\n");
+  struct stat before {};
+  ASSERT_EQ(stat(main_.c_str(), &before), 0);
+  EXPECT_TRUE(QuietSave(main_, extra_).saved());
+  struct stat after {};
+  ASSERT_EQ(stat(main_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // not replaced: a save replaces a file by a new one
+  EXPECT_EQ(ReadFileBytes(main_), FormatCollection(brask_defaults));
+  EXPECT_EQ(ReadFileBytes(extra_), FormatCollection(extra_defaults));
+
+  // Nor is it put back, or removed, when the other file fails.
+  fs::remove(main_);
+  WriteFileBytes(main_, FormatCollection(brask_defaults));
+  ASSERT_EQ(stat(main_.c_str(), &before), 0);
+  EXPECT_FALSE(QuietSave(main_, missing_).saved());
+  ASSERT_EQ(stat(main_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST_F(ConfigSaveTest, TheSaveOfTheCollectionsGoesToTheirOwnFiles) {
   brask_defaults.filename = main_.string();
   extra_defaults.filename = missing_.string();

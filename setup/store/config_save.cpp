@@ -31,7 +31,18 @@ struct planned_file_t {
   const default_collection_t* collection;
   const std::string* path;
   earlier_file_t earlier;
+  std::string text;      // what the file is to hold
+  bool written = false;  // whether the save wrote it (and so may have to put it back)
 };
+
+// Writes the file, unless it holds its new text already: a file that would not change is left
+// as it is, which also spares a save of one setting the writing of the other file.
+int Write(planned_file_t& file) {
+  if (file.earlier.text && *file.earlier.text == file.text) return 0;
+  const int error = SaveFile(*file.path, file.text);
+  file.written = error == 0;
+  return error;
+}
 
 // Puts `file` back as it was; answers the errno of a failure, or 0.
 int PutBack(const planned_file_t& file) {
@@ -52,18 +63,20 @@ int SaveCollectionFile(const default_collection_t& collection, const std::string
 }
 
 config_save_t SaveConfigFilesTo(const std::string& main_path, const std::string& extra_path) {
-  planned_file_t first = {&brask_defaults, &main_path, Earlier(main_path)};
-  planned_file_t second = {&extra_defaults, &extra_path, Earlier(extra_path)};
+  planned_file_t first = {&brask_defaults, &main_path, Earlier(main_path), FormatCollection(brask_defaults)};
+  planned_file_t second = {&extra_defaults, &extra_path, Earlier(extra_path), FormatCollection(extra_defaults)};
   if (!first.earlier.can_put_back() && second.earlier.can_put_back()) std::swap(first, second);
 
   config_save_t save;
-  if (const int error = SaveCollectionFile(*first.collection, *first.path); error != 0) {
+  if (const int error = Write(first); error != 0) {
     save.failures.push_back({*first.path, std::strerror(error)});
     return save;
   }
-  if (const int error = SaveCollectionFile(*second.collection, *second.path); error != 0) {
+  if (const int error = Write(second); error != 0) {
     save.failures.push_back({*second.path, std::strerror(error)});
-    if (const int undo = PutBack(first); undo != 0) save.failures.push_back({*first.path, std::strerror(undo), true});
+    if (first.written) {
+      if (const int undo = PutBack(first); undo != 0) save.failures.push_back({*first.path, std::strerror(undo), true});
+    }
   }
   return save;
 }

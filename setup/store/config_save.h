@@ -2,7 +2,8 @@
 // its "Test" action, and for quelix-config. Its guarantee: when either file cannot be saved,
 // neither file changes. The main file is written first, then the extra file; when the extra
 // file fails, the main file is put back as it was (removed, when it did not exist). A file whose
-// earlier text cannot be read, so that it could not be put back, is written second.
+// earlier text cannot be read, so that it could not be put back, is written second. A file that
+// holds its new text already is left as it is.
 //
 // The save prints nothing: it answers which files failed and why, and the program tells the user.
 #pragma once

@@ -19,9 +19,10 @@ std::string JsonValue(default_type_t type, const setting_value_t& value, const s
 // A JSON string holding `text`.
 std::string JsonString(std::string_view text);
 
-// An object of the given members (already formatted as JSON values), in the order given.
+// An object of the given members (already formatted as JSON values), in the order given. A key
+// is borrowed: a setting's name, a word of the command line or a literal.
 struct json_member_t {
-  std::string key;
+  std::string_view key;
   std::string value;
 };
 std::string JsonObject(const std::vector<json_member_t>& members);

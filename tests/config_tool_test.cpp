@@ -18,6 +18,7 @@
 #include "config_values.h"
 #include "compatibility.h"
 #include "configfile.h"
+#include "program_config.h"
 #include "display.h"
 #include "joystick.h"
 #include "keyboard.h"

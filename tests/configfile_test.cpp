@@ -12,6 +12,7 @@
 #include "config_test_support.h"
 #include "config_text.h"
 #include "configfile.h"
+#include "program_config.h"
 #include "display.h"
 #include "keyboard.h"
 #include "startup.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "configfile.h"
+#include "program_config.h"
 #include "execute.h"
 #include "game_start_fixture.h"
 #include "iwad_select.h"

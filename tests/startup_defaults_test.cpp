@@ -5,6 +5,7 @@
 
 #include "config_test_support.h"
 #include "configfile.h"
+#include "program_config.h"
 #include "startup.h"
 #include "multiplayer.h"
 #include "sound.h"

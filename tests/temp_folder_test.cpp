@@ -18,6 +18,7 @@
 
 #include "config_test_support.h"
 #include "configfile.h"
+#include "program_config.h"
 #include "execute.h"
 #include "temp_folder.h"
 #include "txt_keys.h"

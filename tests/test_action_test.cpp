@@ -5,6 +5,7 @@
 #include "config_test_support.h"
 #include "configfile.h"
 #include "execute.h"
+#include "test_action.h"
 #include "keyboard.h"
 #include "m_argv.h"
 #include "widget_test_fixture.h"

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the window icon of quelix-setup and writes it as C++ data (setup/setup_icon.cpp).
+"""Draws the window icon of quelix-setup and writes it as C++ data (setup/dialogs/setup_icon.cpp).
 
 The picture: a small text-mode monitor, grey case and blue screen with a white frame drawn on it,
 a yellow cursor block, and a spanner lying across the lower right corner. Pure black (0, 0, 0)
 is the transparent colour of the icon format, so every drawn colour avoids it.
 
-Run: python3 tools/make_icon.py > setup/setup_icon.cpp
+Run: python3 tools/make_icon.py > setup/dialogs/setup_icon.cpp
 """
 import math
 

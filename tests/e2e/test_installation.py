@@ -113,7 +113,7 @@ def decode_png(data):
 
 def window_icon():
     """The window icon's pixels as the program's source holds them: 32 rows of (r, g, b)."""
-    source = read_text(os.path.join(ARGS.source_dir, "setup", "setup_icon.cpp"))
+    source = read_text(os.path.join(ARGS.source_dir, "setup", "dialogs", "setup_icon.cpp"))
     body = re.search(r"setup_icon_data\[\d+\] = \{(.*?)\};", source, re.S).group(1)
     data = [int(v, 16) for v in re.findall(r"0x[0-9a-fA-F]{2}", body)]
     return [[tuple(data[(y * 32 + x) * 3:(y * 32 + x) * 3 + 3]) for x in range(32)] for y in range(32)]
@@ -122,11 +122,14 @@ def window_icon():
 def variables_the_program_reads():
     """Every environment variable named in a getenv call of the program and its toolkit."""
     names = set()
-    for folder in ("setup", "textscreen"):
-        root = os.path.join(ARGS.source_dir, folder)
-        for name in os.listdir(root):
-            if name.endswith((".cpp", ".h")):
-                names.update(re.findall(r'getenv\("([A-Z_][A-Z0-9_]*)"\)', read_text(os.path.join(root, name))))
+    # The program's folders of every layer, and the toolkit's own folder.
+    sources = [os.path.join(root, name)
+               for root, _, files in os.walk(os.path.join(ARGS.source_dir, "setup")) for name in files]
+    textscreen = os.path.join(ARGS.source_dir, "textscreen")
+    sources += [os.path.join(textscreen, name) for name in os.listdir(textscreen)]
+    for path in sources:
+        if path.endswith((".cpp", ".h")):
+            names.update(re.findall(r'getenv\("([A-Z_][A-Z0-9_]*)"\)', read_text(path)))
     return names
 
 
@@ -192,7 +195,7 @@ class Installation(unittest.TestCase):
         self.assertEqual(component.findtext("provides/binary"), "quelix-setup")
         # The newest release is the version and date the program shows in its title.
         title = re.search(r'kSetupTitle = "[^"]* ver (\d{4})\.(\d\d)\.(\d\d)-([0-9.]+)"',
-                          read_text(os.path.join(ARGS.source_dir, "setup", "startup.h")))
+                          read_text(os.path.join(ARGS.source_dir, "setup", "dialogs", "startup.h")))
         release = component.find("releases/release")
         self.assertEqual(release.get("version"), ARGS.version)
         self.assertEqual(release.get("version"), title.group(4))

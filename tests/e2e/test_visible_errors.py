@@ -87,8 +87,9 @@ class VisibleErrors(unittest.TestCase):
                 run.wait_text(SAVE_FAILED_TITLE)
                 wait_message(run, "Failed to save %s: Is a directory" % main)
                 self.assertIsNone(run.app.proc.poll(), "the program ended on a failed save")
-                # The extra file saved all the same; the program is open and the quit dialog below.
-                self.assertTrue(os.path.exists(run.extra_file()))
+                # When either file cannot be saved, neither changes: the extra file was not
+                # written either. The program is open and the quit dialog below.
+                self.assertFalse(os.path.exists(run.extra_file()))
                 run.key("Escape")
                 run.wait_text("Save settings?")
                 self.assertIsNone(run.find_text(SAVE_FAILED_TITLE))
@@ -106,6 +107,37 @@ class VisibleErrors(unittest.TestCase):
                     os.mkdir(main)
                 # Each failed save is also one line on standard error, as before.
                 self.assertEqual(run.app.stderr.decode(), "Failed to save %s: Is a directory\n" % main)
+                run.stop()
+
+    def test_a_failed_save_of_the_extra_file_leaves_the_main_file_as_it_was(self):
+        main = self.path("main.cfg")
+        with open(main, "w") as f:
+            f.write("sfx_volume 2\nmy own line\n")
+        extra = os.path.join(self.path("no-such-folder"), "extra.cfg")
+        for how in ("quit", "launch"):
+            with self.subTest(how):
+                run = self.run_setup(args=["-config", main, "-extraconfig", extra]).start()
+                if how == "quit":
+                    run.wait_text("Main Menu")
+                    self.answer_quit(run, "Yes")
+                else:
+                    col, row = run.wait_text("Save parameters and launch BRASK")
+                    run.click_cell(col + 2, row)
+                run.wait_text(SAVE_FAILED_TITLE)
+                wait_message(run, "Failed to save %s: No such file or directory" % extra)
+                with open(main) as f:
+                    self.assertEqual(f.read(), "sfx_volume 2\nmy own line\n")
+                self.assertEqual(sorted(os.listdir(self.dir)), ["main.cfg", "tmp"])
+                run.key("Escape")
+                if how == "quit":
+                    run.wait_text("Save settings?")
+                    run.key("Down", "Return")
+                else:
+                    run.wait_text("Main Menu")
+                    self.answer_quit(run, "No")
+                self.assertEqual(run.wait_exit(), 0)
+                self.assertEqual(run.log(), "", "the engine was started after a failed save")
+                self.assertEqual(run.app.stderr.decode(), "Failed to save %s: No such file or directory\n" % extra)
                 run.stop()
 
     def test_a_failed_save_before_a_launch_starts_no_game_and_keeps_the_program_open(self):

@@ -1,0 +1,37 @@
+#include "test_action.h"
+
+#include <cstdio>
+#include <string>
+
+#include "execute.h"
+#include "program_config.h"
+#include "textscreen.h"
+
+void TestCallback(txt_widget_t*, void*) {
+  txt_window_t* window = TXT_NewWindow("Starting Brask");
+  txt_label_t* label = TXT_NewLabel("Starting Brask to test the\nsettings.  Please wait.");
+  TXT_SetWidgetAlign(label, TXT_HORIZ_CENTER);
+  TXT_AddWidget(window, label);
+  // The engine blocks the program while it runs; the window must be on the screen before that.
+  TXT_DrawDesktop();
+
+  const std::string main_file = TempFile("tmp.cfg");
+  const std::string extra_file = TempFile("extratmp.cfg");
+  SaveTestCopies(main_file, extra_file);
+
+  auto context = NewExecuteContext();
+  AddCmdLineParameter(context.get(), "-testcontrols");
+  AddCmdLineParameter(context.get(), "-config \"%s\"", main_file.c_str());
+  AddCmdLineParameter(context.get(), "-extraconfig \"%s\"", extra_file.c_str());
+  ExecuteBrask(std::move(context));
+
+  TXT_CloseWindow(window);
+  std::remove(main_file.c_str());
+  std::remove(extra_file.c_str());
+}
+
+txt_window_action_t* TestConfigAction() {
+  txt_window_action_t* test_action = TXT_NewWindowAction('t', "Test");
+  TXT_SignalConnect(test_action, "pressed", TestCallback, nullptr);
+  return test_action;
+}

@@ -1,0 +1,17 @@
+// The configuration as quelix-config reads and writes it: loaded as the setup program loads it
+// at start-up (the start-up defaults, the configuration directory from HOME, the files named by
+// "-config" and "-extraconfig"), and saved with the store's one save.
+#pragma once
+
+#include <vector>
+
+#include "configfile.h"
+
+// The setup program's configuration phase. The store's notes about "-config" and "-extraconfig"
+// go to standard error, so that standard output carries data alone. Answers the files that exist
+// but cannot be read (their settings keep the built-in values).
+std::vector<unreadable_file_t> LoadConfiguration();
+
+// Saves both files with the one save (config_save.h): when either cannot be saved, neither
+// changes. Each failure is one line on standard error.
+bool SaveConfiguration();

@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "txt_sdl.h"
@@ -20,38 +20,6 @@ namespace {
 
 // Long enough for a display over a network, short enough not to hang the dialog.
 constexpr int kProbeTimeoutMs = 4000;
-
-// Drivers that draw the window as text art in the terminal, or nowhere: no display for the
-// dialog to offer modes of.
-bool OnRealDisplay() {
-  char name[64] = {};
-  if (SDL_VideoDriverName(name, sizeof name) == nullptr) {
-    return false;
-  }
-  for (std::string_view nowhere : {"aalib", "caca", "dummy", "offscreen"}) {
-    if (nowhere == name) {
-      return false;
-    }
-  }
-  return name[0] != '\0';
-}
-
-// Opens SDL's video as the window would: on the driver the user named, or else on the first
-// real display of those the window tries.
-bool OpenVideoAsTheWindowWould() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0 && OnRealDisplay();
-  }
-  for (const char* driver : TXT_WindowVideoDrivers()) {
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0) {
-      if (OnRealDisplay()) return true;
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-  }
-  return false;
-}
-
 
 void WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -79,8 +47,10 @@ void WriteAll(int fd, const void* data, size_t size) {
     dup2(null, STDERR_FILENO);
   }
   setsid();
+  // The terminal's own SDL video (its dummy driver) gives way to the window's display.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (!OpenVideoAsTheWindowWould()) {
+  std::string why;
+  if (!TXT_OpenWindowDisplay(&why)) {
     _exit(1);
   }
   display_answers_t answers;

@@ -33,6 +33,7 @@ import ctypes.util
 import itertools
 import os
 import re
+import socket
 import struct
 import subprocess
 import sys
@@ -188,6 +189,68 @@ class XServer:
 
     def __exit__(self, *exc):
         self.stop()
+
+
+class SilentDisplay:
+    """An X display that never answers: a socket where an X server's would be, which takes
+    connections and says nothing, so that a client waits for the server's greeting for ever. It
+    is Linux's abstract socket of the display (which Xlib tries first), on a number no X server
+    uses; a context manager that closes it on leaving."""
+
+    def __init__(self):
+        self.socket = None
+        self.display = None
+
+    def start(self):
+        for number in range(4200, 4300):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                listener.bind(f"\0/tmp/.X11-unix/X{number}")
+            except OSError:
+                listener.close()
+                continue
+            listener.listen(16)
+            self.socket, self.display = listener, f":{number}"
+            return self
+        raise RuntimeError("no free display number for a silent display")
+
+    def stop(self):
+        if self.socket is not None:
+            self.socket.close()
+            self.socket = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def child_processes(pid):
+    """The process ids whose parent is pid, zombies left out."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid and fields[0] != "Z":
+            found.append(int(name))
+    return found
+
+
+def process_running(pid):
+    """Whether pid is a process that has not ended (a zombie has)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 class Font:

@@ -1,17 +1,24 @@
 """No process outlives the program, whatever its display does. In a terminal, the display
 dialog asks the display the window would use in a child process (its probe): on a display that
 never answers, an ending signal ends the probe with the program, SIGTERM opens the quit dialog
-at once, and a display silent for a few seconds counts as no display."""
+at once, and a display silent for a few seconds counts as no display. A window whose display
+goes away (the X server, or the Wayland compositor under sdl12-compat) ends the program, which
+removes its temporary folder."""
 import os
+import shutil
 import signal
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xharness  # noqa: E402
+from setup_e2e import SetupRun  # noqa: E402
 from terminal_e2e import TerminalRun  # noqa: E402
 from tmuxharness import Tmux  # noqa: E402
-from xharness import SilentDisplay, child_processes, process_running, wait_until  # noqa: E402
+from waylandharness import Sway  # noqa: E402
+from xharness import SilentDisplay, XServer, child_processes, process_running, wait_until  # noqa: E402
 
 ARGS = None
 
@@ -73,6 +80,53 @@ class ProbeOfASilentDisplay(unittest.TestCase):
         run.wait_text("Save settings?")
         run.keys("Down", "Enter")
         self.assertEqual(run.wait_exit(), 0)
+
+
+class DisplayGoneUnderTheWindow(unittest.TestCase):
+    """The window's display server ends while the program runs, with its temporary folder made
+    (the level warp asks the engine for the IWADs): the program ends with status 1, as Xlib ends
+    it, and leaves no folder behind."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="quelix-display-gone-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.tmpdir = os.path.join(self.dir, "tmp")
+        os.mkdir(self.tmpdir)
+
+    def test_on_x11(self):
+        x = XServer().start()
+        self.addCleanup(x.stop)
+        run = SetupRun(x, ARGS.build_dir, env={"TMPDIR": self.tmpdir})
+        self.addCleanup(run.stop)
+        run.start()
+        run.wait_text("Main Menu")
+        run.key("F1")
+        run.wait_text("Level Warp")
+        self.assertEqual(len(os.listdir(self.tmpdir)), 1)
+        x.stop()
+        self.assertEqual(run.wait_exit(), 1)
+        self.assertEqual(os.listdir(self.tmpdir), [])
+
+    @unittest.skipUnless(xharness.UNDER_SDL12_COMPAT, "the original SDL 1.2 has no Wayland driver")
+    def test_on_wayland(self):
+        sway = Sway().start()
+        self.addCleanup(sway.stop)
+        home = os.path.join(self.dir, "home")
+        os.mkdir(home)
+        env = sway.client_env(HOME=home, USER="player", TEXTSCREEN_SCALE="1", TMPDIR=self.tmpdir)
+        app = subprocess.Popen([os.path.join(ARGS.build_dir, "quelix-setup")], env=env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(xharness._end, app)
+
+        def shows(text):
+            return lambda shot: any(text in shot.text(0, r, shot.cols) for r in range(shot.rows))
+        sway.wait_screen(app.pid, shows("Main Menu"), what="the main menu")
+        sway.key("F1")
+        sway.wait_screen(app.pid, shows("Level Warp"), what="the level warp")
+        self.assertEqual(len(os.listdir(self.tmpdir)), 1)
+        sway.proc.kill()  # the compositor goes away at once, as when it crashes
+        self.assertEqual(app.wait(20), 1)
+        self.assertEqual(os.listdir(self.tmpdir), [])
 
 
 if __name__ == "__main__":

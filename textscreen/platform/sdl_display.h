@@ -29,3 +29,17 @@ enum class txt_display_need_t {
 // after the other), SDL's video then closed again. The environment is left as it was: a driver
 // tried is never left in SDL_VIDEODRIVER, for the engine started later to inherit.
 bool TXT_OpenRealDisplay(txt_display_need_t need, std::string* why);
+
+// The window's connection to its Wayland compositor, where SDL shows the window through one
+// (sdl12-compat's SDL 2 on its Wayland driver): the socket connected to the compositor that
+// WAYLAND_DISPLAY names, found among the program's open files. -1 elsewhere.
+int TXT_FindWaylandConnection();
+
+// Whether the display server at the other end of a connection has gone away (hung up), looked
+// at for up to wait_ms (0: at once); the connection is never read.
+bool TXT_ConnectionHungUp(int fd, int wait_ms);
+
+// Ends the program when the window's display has gone away, as Xlib ends it when its
+// connection to the X server breaks: with status 1, by exit, so that the program's exit
+// clean-ups (its temporary folder) run.
+[[noreturn]] void TXT_EndOnLostDisplay();

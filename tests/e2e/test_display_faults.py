@@ -5,39 +5,32 @@ at once, and a display silent for a few seconds counts as no display. A window w
 goes away (the X server, or the Wayland compositor under sdl12-compat) ends the program, which
 removes its temporary folder."""
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xharness  # noqa: E402
-from setup_e2e import SetupRun  # noqa: E402
-from terminal_e2e import TerminalRun  # noqa: E402
-from tmuxharness import Tmux  # noqa: E402
+from fixtures import InATerminal, WindowWithTmpdir  # noqa: E402
 from waylandharness import Sway  # noqa: E402
-from xharness import SilentDisplay, XServer, child_processes, process_running, wait_until  # noqa: E402
+from xharness import SilentDisplay, child_processes, process_running, wait_until  # noqa: E402
 
 ARGS = None
 
 
-class ProbeOfASilentDisplay(unittest.TestCase):
+class ProbeOfASilentDisplay(InATerminal):
     """The program in a terminal, with DISPLAY naming a display that takes the connection and
     never answers."""
 
     def setUp(self):
-        self.tmux = Tmux().start_server()
-        self.addCleanup(self.tmux.stop)
+        super().setUp()
         self.silent = SilentDisplay().start()
         self.addCleanup(self.silent.stop)
 
     def open_display_dialog(self):
         """The program with the display dialog asked for: answers it and its probe's process."""
-        run = TerminalRun(self.tmux, ARGS.build_dir, env={"DISPLAY": self.silent.display})
-        self.addCleanup(run.stop)
-        run.start()
+        run = self.run_setup(env={"DISPLAY": self.silent.display})
         run.wait_text("Main Menu")
         run.keys("Enter")  # "Configure Display"
         probe = wait_until(lambda: child_processes(run.pane.pid), 10, "the display probe to start")[0]
@@ -82,28 +75,20 @@ class ProbeOfASilentDisplay(unittest.TestCase):
         self.assertEqual(run.wait_exit(), 0)
 
 
-class DisplayGoneUnderTheWindow(unittest.TestCase):
+class DisplayGoneUnderTheWindow(WindowWithTmpdir):
     """The window's display server ends while the program runs, with its temporary folder made
     (the level warp asks the engine for the IWADs): the program ends with status 1, as Xlib ends
     it, and leaves no folder behind."""
 
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="quelix-display-gone-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        self.tmpdir = os.path.join(self.dir, "tmp")
-        os.mkdir(self.tmpdir)
+    scratch_prefix = "quelix-display-gone-"
 
     def test_on_x11(self):
-        x = XServer().start()
-        self.addCleanup(x.stop)
-        run = SetupRun(x, ARGS.build_dir, env={"TMPDIR": self.tmpdir})
-        self.addCleanup(run.stop)
-        run.start()
+        run = self.run_setup().start()
         run.wait_text("Main Menu")
         run.key("F1")
         run.wait_text("Level Warp")
         self.assertEqual(len(os.listdir(self.tmpdir)), 1)
-        x.stop()
+        self.x.stop()
         self.assertEqual(run.wait_exit(), 1)
         self.assertEqual(os.listdir(self.tmpdir), [])
 

@@ -98,6 +98,10 @@ PALETTE = [
 COLOR_OF = {rgb: i for i, rgb in enumerate(PALETTE)}
 
 
+# The command line of the running script, once test_main has read it.
+ARGS = None
+
+
 def wait_until(predicate, timeout, what="the condition", interval=0.02):
     """Calls predicate until it answers something true, and answers that; fails after timeout."""
     deadline = time.monotonic() + timeout
@@ -631,5 +635,7 @@ def test_main(module):
     parser.add_argument("--keep-screenshots", action="store_true")
     args, rest = parser.parse_known_args()
     args.artifacts = args.artifacts or os.path.join(args.build_dir, "e2e-artifacts")
+    global ARGS
+    ARGS = args  # for the shared fixtures (fixtures.py)
     module.ARGS = args
     unittest.main(module=module, argv=[sys.argv[0]] + rest, verbosity=2)

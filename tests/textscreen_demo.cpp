@@ -85,8 +85,11 @@ void DrawDemo(const std::vector<int>& codes) {
 int main() {
   if (!TXT_Init()) {
     std::fprintf(stderr, "Failed to initialize GUI\n");
+    if (!TXT_InitFailureReason().empty()) std::fprintf(stderr, "%s\n", TXT_InitFailureReason().c_str());
     return 1;
   }
+  // The toolkit prints nothing itself: what it did otherwise than asked is the program's to say.
+  for (const std::string& line : TXT_InitWarnings()) std::fprintf(stderr, "%s\n", line.c_str());
   TXT_SetWindowTitle("Text screen demo");
 
   std::vector<int> codes;

@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sdl_scale.h"
 #include "support/headless_screen.h"
@@ -67,6 +69,8 @@ class ScaledScreen {
     setenv("TEXTSCREEN_FONT", font, 1);
     setenv("TEXTSCREEN_SCALE", scale, 1);
     opened_ = TXT_Init() == 1;
+    // As a program does: the toolkit hands back what it has to say and prints nothing itself.
+    for (const std::string& line : TXT_InitWarnings()) std::fprintf(stderr, "%s\n", line.c_str());
   }
   ~ScaledScreen() {
     if (opened_) {
@@ -300,6 +304,34 @@ TEST(ScaledWindow, ARejectedValueSaysSoInOneLineAndOpensAsIfUnset) {
     } else {
       EXPECT_EQ(err, "TEXTSCREEN_SCALE is not 1, 2, 3 or 4; ignored\n");
     }
+  }
+}
+
+TEST(ScaledWindow, TheToolkitPrintsNothingAndHandsTheRejectedValueBack) {
+  struct Case {
+    const char* value;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"7", {"TEXTSCREEN_SCALE is not 1, 2, 3 or 4; ignored"}},
+      {"2", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("TEXTSCREEN_SCALE", c.value, 1);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int opened = TXT_Init();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(TXT_InitWarnings(), c.warnings);
+    EXPECT_EQ(TXT_InitFailureReason(), "");
+    TXT_Shutdown();
+    unsetenv("TEXTSCREEN_SCALE");
   }
 }
 

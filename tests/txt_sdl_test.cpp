@@ -8,11 +8,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/headless_screen.h"
+#include "txt_backend.h"
 #include "txt_keys.h"
 #include "txt_sdl.h"
 
@@ -260,6 +262,82 @@ TEST(ScreenStart, FailsWhenTheVideoDriverCannotStart) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_EQ(TXT_Init(), 1);
   TXT_Shutdown();
+}
+
+// The toolkit prints nothing: why the window did not open comes back from the interface, for
+// the program to say.
+TEST(ScreenStart, SaysWhyItFailedThroughTheInterfaceAndPrintsNothing) {
+  struct Case {
+    const char* name;
+    const char* driver;   // SDL_VIDEODRIVER, null: unset
+    const char* reason;   // a pattern of TXT_InitFailureReason
+  };
+  const Case cases[] = {
+      {"a driver SDL does not have", "no-such-driver", "^[^;]+$"},
+      // No display at all: each driver of a real display asked for, with SDL's reason for it.
+      {"no driver named, no display", nullptr, "^x11: .+; fbcon: .+$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.driver != nullptr) {
+      setenv("SDL_VIDEODRIVER", c.driver, 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
+    }
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("TEXTSCREEN_BACKEND", "sdl", 1);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int opened = TXT_Init();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(std::regex_search(TXT_InitFailureReason(), std::regex(c.reason))) << TXT_InitFailureReason();
+    // Nothing of it stays in the environment for the engine to inherit.
+    EXPECT_EQ(std::getenv("SDL_VIDEODRIVER") == nullptr, c.driver == nullptr);
+    unsetenv("TEXTSCREEN_BACKEND");
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(TXT_Init(), 1);
+  EXPECT_EQ(TXT_InitFailureReason(), "");
+  TXT_Shutdown();
+}
+
+// What the back ends tell the host: the reasons of every back end that failed, in order; the
+// warnings of the one that opened alone.
+const char* said_warning = nullptr;
+int FailSaying(const txt_backend_host_t* host) {
+  host->warn("a warning of a back end that did not open");
+  host->say_why_not("the first reason");
+  host->say_why_not("the second");
+  return 0;
+}
+int OpenWarning(const txt_backend_host_t* host) {
+  host->warn(said_warning);
+  return 1;
+}
+
+TEST(ScreenStart, HandsOnWhatTheBackEndSaysToTheHost) {
+  txt_backend_t failing = txt_sdl_backend;
+  failing.init = FailSaying;
+  EXPECT_EQ(TXT_InitWithBackend(&failing), 0);
+  EXPECT_EQ(TXT_InitFailureReason(), "the first reason; the second");
+  EXPECT_EQ(TXT_InitWarnings(), std::vector<std::string>{});
+
+  // The back end for the rest: it opens without SDL, and only warns.
+  static const txt_backend_t opening = [] {
+    txt_backend_t b = txt_sdl_backend;
+    b.init = OpenWarning;
+    b.shutdown = [] {};
+    return b;
+  }();
+  said_warning = "TEXTSCREEN_SCALE is not 1, 2, 3 or 4; ignored";
+  ASSERT_EQ(TXT_InitWithBackend(&opening), 1);
+  EXPECT_EQ(TXT_InitFailureReason(), "");
+  EXPECT_EQ(TXT_InitWarnings(), std::vector<std::string>{said_warning});
+  TXT_Shutdown();
+  TXT_ForgetBackendChoice();
 }
 
 TEST(FontChoice, NamesAreExactAndCaseSensitive) {

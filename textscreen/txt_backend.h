@@ -19,6 +19,9 @@
 //    host.
 //  - A refresh hands the whole cell buffer and the rectangle to show; the cells outside the
 //    rectangle may have changed too and must not be shown yet by a refresh of a part.
+//  - A back end prints nothing. Why its init answers 0, and what it did otherwise than asked
+//    though it opened, it tells the host (say_why_not, warn), and the interface hands that on
+//    to the program (TXT_InitFailureReason, TXT_InitWarnings).
 //  - Input state the back end keeps (the modifiers held, the pointer's cell) may survive a
 //    shutdown and the next init; settings are never kept by a back end: it reads them from the
 //    host when it needs them, and settings_changed tells it that they changed.
@@ -26,6 +29,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "txt_sdl.h"
 
@@ -75,6 +79,11 @@ struct txt_backend_host_t {
   // Hands a raw SDL event to the toolkit's callback (TXT_SDL_SetEventCallback); non-zero when
   // the callback consumed it, and the back end then translates nothing of it.
   int (*offer_event)(SDL_Event* event);
+  // Says why init cannot show the screen, before it answers 0: one line, without its line feed.
+  void (*say_why_not)(const char* reason);
+  // Says what init did otherwise than asked, though it shows the screen (a setting it ignored):
+  // one line, without its line feed.
+  void (*warn)(const char* line);
 };
 
 struct txt_backend_t {
@@ -111,6 +120,10 @@ struct txt_backend_t {
 // The back ends of platform/.
 extern const txt_backend_t txt_sdl_backend;
 extern const txt_backend_t txt_terminal_backend;
+
+// The window's back end opening SDL's video on the window's display with no window, for the
+// interface's TXT_OpenWindowDisplay (platform/sdl_display.cpp): 1, or 0 with the reason in why.
+int TXT_SdlOpenDisplayForAnswers(std::string* why);
 
 // Opens the screen with this back end, as TXT_Init opens the one it chooses; a later TXT_Init
 // opens the same one again. 1 on success, 0 on failure. For tests that bring their own.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "txt_backend.h"
@@ -121,12 +122,30 @@ const txt_font_t* ChooseFont(std::span<const txt_mode_size_t> modes) {
   return TXT_ChooseFontForModes(std::getenv("TEXTSCREEN_FONT"), modes);
 }
 
+// What the last opening has to tell the user (TXT_InitFailureReason, TXT_InitWarnings), and
+// the warnings of the back end being opened, kept only when it opens.
+std::string init_failure;
+std::vector<std::string> init_warnings;
+std::vector<std::string> opening_warnings;
+
+void SayWhyNot(const char* reason) {
+  if (reason == nullptr || reason[0] == '\0') return;
+  if (!init_failure.empty()) init_failure += "; ";
+  init_failure += reason;
+}
+
+void Warn(const char* line) {
+  if (line != nullptr) opening_warnings.emplace_back(line);
+}
+
 // Kept here once, for whichever back end opens; key mapping survives a restart of the screen.
 txt_backend_host_t host = {
     .palette = ega_colors,
     .choose_font = ChooseFont,
     .key_mapping = 1,
     .offer_event = OfferEventToCallback,
+    .say_why_not = SayWhyNot,
+    .warn = Warn,
 };
 
 struct KeyName {
@@ -156,9 +175,14 @@ void ReleaseCells() {
 
 // Opens the screen with the back end; it becomes the one every later opening takes.
 int OpenWith(const txt_backend_t* backend) {
+  opening_warnings.clear();
   if (!backend->init(&host)) {
+    opening_warnings.clear();
     return 0;
   }
+  init_failure.clear();
+  init_warnings.swap(opening_warnings);
+  opening_warnings.clear();
   active = backend;
   chosen = backend;
   return 1;
@@ -196,6 +220,8 @@ int Open(const txt_backend_t* backend) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  init_failure.clear();
+  init_warnings.clear();
   // Before any back end opens: SDL then leaves the signals to the program.
   TXT_InstallEndingSignals();
   const int opened = backend != nullptr ? OpenWith(backend) : OpenChosenBackend();
@@ -249,6 +275,18 @@ void TXT_Shutdown() {
   active = &kNullBackend;
   closing->shutdown();
   ReleaseCells();
+}
+
+const std::string& TXT_InitFailureReason() {
+  return init_failure;
+}
+
+const std::vector<std::string>& TXT_InitWarnings() {
+  return init_warnings;
+}
+
+int TXT_OpenWindowDisplay(std::string* why) {
+  return TXT_SdlOpenDisplayForAnswers(why);
 }
 
 int TXT_ScreenIsTerminal() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 union SDL_Event;
@@ -107,10 +108,22 @@ enum txt_backend_request_t : int32_t {
 // What a TEXTSCREEN_BACKEND value asks for (a null value: unset).
 txt_backend_request_t TXT_BackendRequest(const char* value);
 
-// The SDL video drivers the window tries, in order, when the user names none (SDL_VIDEODRIVER
-// unset): those of real displays, never the ones that draw text art or nowhere. For code that
-// opens SDL's video as the window would, outside it.
-std::vector<const char*> TXT_WindowVideoDrivers();
+// What the last TXT_Init has to tell the user, for the program to print: the toolkit itself
+// prints nothing. Why it failed, as the back ends it tried said it (for the window, SDL's
+// reason for each video driver of a real display it asked for: "x11: ...; fbcon: ..."), empty
+// when it opened or no back end said why; and what the back end that opened the screen did
+// otherwise than asked, one line each without its line feed ("TEXTSCREEN_SCALE is not 1, 2, 3
+// or 4; ignored").
+const std::string& TXT_InitFailureReason();
+const std::vector<std::string>& TXT_InitWarnings();
+
+// Opens SDL's video in this process on the display the window opens on, the way the window's
+// back end opens it (the driver SDL_VIDEODRIVER names, or else the first real display of those
+// the window tries), for code that asks that display itself outside the window: the display
+// dialog's probe, in a child process while the screen is in the terminal. 1 when it opened on
+// a display a person looks at (a named driver that draws text art or nowhere does not count);
+// 0 otherwise, with the reason in `why` and SDL's video closed. SDL's video must not be running.
+int TXT_OpenWindowDisplay(std::string* why);
 
 // 1 while the screen is shown in the terminal.
 int TXT_ScreenIsTerminal();

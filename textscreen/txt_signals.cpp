@@ -16,6 +16,7 @@ constexpr int kSignalCount = static_cast<int>(std::size(kEndingSignals));
 std::atomic<void (*)()> cleanups[TXT_NUM_CLEANUP_STAGES];
 std::atomic<void (*)()> quit_request{nullptr};
 std::atomic<unsigned long> quit_signals{0};
+std::atomic<unsigned long> quit_requests{0};
 
 struct sigaction before[kSignalCount];  // what each signal did before the handler was installed
 
@@ -58,6 +59,7 @@ void OnEndingSignal(int sig) {
   void (*request)() = quit_request.load();
   if (request != nullptr && (quit_signals.load() & TXT_SignalBit(sig)) != 0) {
     request();
+    quit_requests.fetch_add(1);
   } else {
     EndBy(sig);
   }
@@ -94,6 +96,36 @@ void TXT_SetQuitRequest(unsigned long signals, void (*request)()) {
   quit_request.store(nullptr);
   quit_signals.store(signals);
   quit_request.store(request);
+}
+
+unsigned long TXT_QuitRequestCount() {
+  return quit_requests.load();
+}
+
+int TXT_PollUnlessQuitRequested(pollfd* fds, nfds_t count, int timeout_ms, unsigned long seen) {
+  // The signals that may ask to quit are held back from the look at the count until the wait
+  // itself lets them in, so that none can come between the two unseen.
+  sigset_t quit_signals_set;
+  sigemptyset(&quit_signals_set);
+  for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&quit_signals_set, sig);
+  sigset_t before_wait;
+  sigprocmask(SIG_BLOCK, &quit_signals_set, &before_wait);
+  int answer = TXT_QUIT_REQUESTED;
+  if (quit_requests.load() == seen) {
+    timespec limit {};
+    if (timeout_ms >= 0) {
+      limit.tv_sec = timeout_ms / 1000;
+      limit.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
+    }
+    answer = ppoll(fds, count, timeout_ms >= 0 ? &limit : nullptr, &before_wait);
+    const int poll_errno = errno;
+    if (quit_requests.load() != seen) answer = TXT_QUIT_REQUESTED;
+    errno = poll_errno;
+  }
+  const int saved_errno = errno;
+  sigprocmask(SIG_SETMASK, &before_wait, nullptr);
+  errno = saved_errno;
+  return answer;
 }
 
 void TXT_EndAsBySignal(int sig) {

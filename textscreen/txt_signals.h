@@ -11,6 +11,8 @@
 // as a rule), so the program ends by that signal.
 #pragma once
 
+#include <poll.h>
+
 enum txt_cleanup_stage_t {
   TXT_CLEANUP_SCREEN,  // give the terminal back as it was found
   TXT_CLEANUP_FILES,   // remove the program's temporary files
@@ -26,6 +28,19 @@ void TXT_SetEndingCleanup(txt_cleanup_stage_t stage, void (*cleanup)());
 // While `request` is set, the ending signals in `signals` (a mask of 1 << signal number) call it
 // instead of ending the program; NULL lets them end it again. `request` runs inside the handler.
 void TXT_SetQuitRequest(unsigned long signals, void (*request)());
+
+// How many times an ending signal has called the quit request so far.
+unsigned long TXT_QuitRequestCount();
+
+// What TXT_PollUnlessQuitRequested answers when a quit request came.
+inline constexpr int TXT_QUIT_REQUESTED = -2;
+
+// Waits as poll() does, for up to timeout_ms (negative: no limit), but ends at once with
+// TXT_QUIT_REQUESTED when the count of quit requests is no longer `seen` (a
+// TXT_QuitRequestCount taken before), whether the request came before the wait or during it:
+// for a wait inside a callback that must not hold back the user's wish to quit. Answers poll's
+// answer otherwise (-1 with errno EINTR when another signal's handler ran).
+int TXT_PollUnlessQuitRequested(pollfd* fds, nfds_t count, int timeout_ms, unsigned long seen);
 
 // Ends the program as the signal `sig` would if it arrived now, the clean-ups included, even
 // when the signal is ignored: for a hang-up noticed otherwise than by SIGHUP.

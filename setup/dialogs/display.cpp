@@ -156,7 +156,13 @@ void AdvancedDisplayConfig(txt_widget_t*, void* modes_table) {
 void ConfigDisplay() {
   terminal_display.reset();
   if (TXT_ScreenIsTerminal()) {
-    terminal_display = ProbeDisplay();
+    probe_end_t probe = probe_end_t::no_display;
+    terminal_display = ProbeDisplay(&probe);
+    if (probe == probe_end_t::quit_requested) {
+      // The user asked to quit before the dialog could show: the request goes to the main
+      // menu, which asks whether to save, as it would have with no dialog opening.
+      return;
+    }
   }
   ChooseDepth();
   if (selected_screen_width == 0) {

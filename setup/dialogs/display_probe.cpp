@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,47 +12,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "txt_sdl.h"
+#include "txt_signals.h"
 
 namespace {
 
 // Long enough for a display over a network, short enough not to hang the dialog.
 constexpr int kProbeTimeoutMs = 4000;
-
-// Drivers that draw the window as text art in the terminal, or nowhere: no display for the
-// dialog to offer modes of.
-bool OnRealDisplay() {
-  char name[64] = {};
-  if (SDL_VideoDriverName(name, sizeof name) == nullptr) {
-    return false;
-  }
-  for (std::string_view nowhere : {"aalib", "caca", "dummy", "offscreen"}) {
-    if (nowhere == name) {
-      return false;
-    }
-  }
-  return name[0] != '\0';
-}
-
-// Opens SDL's video as the window would: on the driver the user named, or else on the first
-// real display of those the window tries.
-bool OpenVideoAsTheWindowWould() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0 && OnRealDisplay();
-  }
-  for (const char* driver : TXT_WindowVideoDrivers()) {
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0) {
-      if (OnRealDisplay()) return true;
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-  }
-  return false;
-}
-
 
 void WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -65,7 +35,14 @@ void WriteAll(int fd, const void* data, size_t size) {
 }
 
 // The child: never returns.
-[[noreturn]] void AnswerInChild(int out) {
+[[noreturn]] void AnswerInChild(int out, pid_t parent) {
+  // It ends with the program, however the program ends (SIGKILL included), so that a display
+  // that never answers holds no process after it. A program that ended before this was set is
+  // seen by the child's new parent.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) {
+    _exit(1);
+  }
   // Whatever happens here must not touch the terminal the parent shows its screen on: default
   // signal actions (the parent's handlers would give the terminal back), no standard streams,
   // no controlling terminal.
@@ -79,8 +56,10 @@ void WriteAll(int fd, const void* data, size_t size) {
     dup2(null, STDERR_FILENO);
   }
   setsid();
+  // The terminal's own SDL video (its dummy driver) gives way to the window's display.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (!OpenVideoAsTheWindowWould()) {
+  std::string why;
+  if (!TXT_OpenWindowDisplay(&why)) {
     _exit(1);
   }
   display_answers_t answers;
@@ -150,11 +129,17 @@ std::optional<display_answers_t> DecodeDisplayAnswers(const std::vector<int>& nu
   return answers;
 }
 
-std::optional<display_answers_t> ProbeDisplay() {
+std::optional<display_answers_t> ProbeDisplay(probe_end_t* how) {
+  probe_end_t ignored;
+  probe_end_t& end = how != nullptr ? *how : ignored;
+  end = probe_end_t::no_display;
+  // A quit request from here on ends the wait at once.
+  const unsigned long quit_requests_seen = TXT_QuitRequestCount();
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     return std::nullopt;
   }
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
     close(fds[0]);
@@ -163,18 +148,23 @@ std::optional<display_answers_t> ProbeDisplay() {
   }
   if (child == 0) {
     close(fds[0]);
-    AnswerInChild(fds[1]);
+    AnswerInChild(fds[1], parent);
   }
   close(fds[1]);
 
   std::vector<char> bytes;
   const int64_t deadline = NowMs() + kProbeTimeoutMs;
   bool complete = false;
+  end = probe_end_t::no_answer_in_time;
   for (;;) {
     const int64_t left = deadline - NowMs();
     if (left <= 0) break;
     pollfd fd = {fds[0], POLLIN, 0};
-    const int ready = poll(&fd, 1, static_cast<int>(left));
+    const int ready = TXT_PollUnlessQuitRequested(&fd, 1, static_cast<int>(left), quit_requests_seen);
+    if (ready == TXT_QUIT_REQUESTED) {
+      end = probe_end_t::quit_requested;
+      break;
+    }
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     char buf[4096];
@@ -193,13 +183,18 @@ std::optional<display_answers_t> ProbeDisplay() {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      bytes.size() % sizeof(int) != 0) {
+  if (!complete) {
+    return std::nullopt;
+  }
+  end = probe_end_t::no_display;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() % sizeof(int) != 0) {
     return std::nullopt;
   }
   std::vector<int> numbers(bytes.size() / sizeof(int));
   std::memcpy(numbers.data(), bytes.data(), bytes.size());
-  return DecodeDisplayAnswers(numbers);
+  std::optional<display_answers_t> answers = DecodeDisplayAnswers(numbers);
+  if (answers) end = probe_end_t::answered;
+  return answers;
 }
 
 mode_list_t AskSdlForFullscreenModes(int bpp) {

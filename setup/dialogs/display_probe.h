@@ -21,9 +21,18 @@ struct display_answers_t {
 // per pixel (SDL_ListModes).
 mode_list_t AskSdlForFullscreenModes(int bpp);
 
-// The answers of the display the window would use, or none when no display is reachable within
-// a few seconds (or SDL would only draw text art, or nothing at all).
-std::optional<display_answers_t> ProbeDisplay();
+// How a probe ended.
+enum class probe_end_t {
+  answered,          // the display answered
+  no_display,        // none could be opened (or SDL would only draw text art, or nothing)
+  no_answer_in_time, // the display did not answer within a few seconds: no display either
+  quit_requested,    // the user asked to quit meanwhile (SIGTERM): the probe gave up at once
+};
+
+// The answers of the display the window would use, or none (with why in `how`, when given). The
+// child process that asks the display ends with the program, however the program ends, and
+// never outlives the probe: a probe that gives up kills it.
+std::optional<display_answers_t> ProbeDisplay(probe_end_t* how = nullptr);
 
 // The answers as the child sends them, and back: numbers in the machine's own byte order.
 std::vector<int> EncodeDisplayAnswers(const display_answers_t& answers);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "execute.h"
 #include "mainmenu.h"
@@ -63,15 +65,20 @@ void InitTextscreen() {
   }
   if (!TXT_Init()) {
     std::fprintf(stderr, "Failed to initialize GUI\n");
-    // Why, as SDL says it (the display that could not be opened, the driver that failed).
-    const char* reason = SDL_GetError();
-    if (reason != nullptr && reason[0] != '\0') std::fprintf(stderr, "%s\n", reason);
+    // Why, as the text screen says it (the display that could not be opened, the driver that
+    // failed).
+    const std::string& reason = TXT_InitFailureReason();
+    if (!reason.empty()) std::fprintf(stderr, "%s\n", reason.c_str());
     std::exit(-1);
   }
+  std::vector<std::string> said = TXT_InitWarnings();
   if (TXT_FellBackToTerminal()) {
+    said.emplace_back("No window could be opened: the setup screen is shown in this terminal");
+  }
+  if (!said.empty()) {
     // Said on the terminal's ordinary screen, where it stays to be read after the program.
     TXT_HandOverScreen();
-    std::fprintf(stderr, "No window could be opened: the setup screen is shown in this terminal\n");
+    for (const std::string& line : said) std::fprintf(stderr, "%s\n", line.c_str());
     TXT_TakeBackScreen();
   }
   TXT_SetDesktopTitle(kSetupTitle);

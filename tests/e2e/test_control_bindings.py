@@ -9,12 +9,12 @@ import os
 import shutil
 import sys
 import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from setup_e2e import SetupRun, parse_config  # noqa: E402
+from fixtures import SharedXServer  # noqa: E402
 import xharness  # noqa: E402
-from xharness import XServer, wait_until  # noqa: E402
+from xharness import wait_until  # noqa: E402
 
 ARGS = None
 
@@ -44,19 +44,7 @@ def pointer_grabbed_elsewhere(display_name):
         xlib.XCloseDisplay(display)
 
 
-class ControlBindings(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.x = XServer().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.stop()
-
-    def golden(self, name):
-        with open(os.path.join(ARGS.data_dir, name), "rb") as f:
-            return f.read()
-
+class ControlBindings(SharedXServer):
     @staticmethod
     def binding_cell(run, label, shown):
         """The cell where the binding right of `label` shows `shown`."""

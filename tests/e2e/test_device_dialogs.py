@@ -3,12 +3,11 @@ driven with real keys: what the user changes reaches the saved files, and nothin
 import os
 import re
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from setup_e2e import SetupRun  # noqa: E402
+from fixtures import SharedXServer  # noqa: E402
 import xharness  # noqa: E402
-from xharness import XServer  # noqa: E402
 
 ARGS = None
 
@@ -29,19 +28,7 @@ def with_values(golden, changes):
     return "".join(out).encode()
 
 
-class DeviceDialogs(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.x = XServer().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.stop()
-
-    def golden(self, name):
-        with open(os.path.join(ARGS.data_dir, name), "rb") as f:
-            return f.read()
-
+class DeviceDialogs(SharedXServer):
     def open_from_menu(self, run, entry, current, title):
         """Moves the menu's selection from entry `current` to `entry` and opens it."""
         steps = MENU.index(entry) - MENU.index(current)

@@ -6,12 +6,11 @@ import shutil
 import signal
 import stat
 import sys
-import tempfile
 import threading
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xharness  # noqa: E402
+from fixtures import WindowWithTmpdir  # noqa: E402
 from setup_e2e import SetupRun  # noqa: E402
 
 ARGS = None
@@ -28,25 +27,8 @@ while [ ! -e "$ENGINE_RELEASE" ]; do sleep 0.05; done
 """
 
 
-class Faults(unittest.TestCase):
-    def setUp(self):
-        self.x = xharness.XServer().start()
-        self.addCleanup(self.x.stop)
-        self.dir = tempfile.mkdtemp(prefix="quelix-faults-e2e-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        self.tmpdir = os.path.join(self.dir, "tmp")
-        os.mkdir(self.tmpdir)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def run_setup(self, args=(), env=None, program_dir=None):
-        """A started quelix-setup (from program_dir when given, with the engine found there)."""
-        full_env = {"TMPDIR": self.tmpdir}
-        full_env.update(env or {})
-        run = SetupRun(self.x, program_dir or ARGS.build_dir, args=args, env=full_env)
-        self.addCleanup(run.stop)
-        return run
+class Faults(WindowWithTmpdir):
+    scratch_prefix = "quelix-faults-e2e-"
 
     def program_with_engine(self, script):
         """A folder holding the program (a link to it) and an engine that runs `script`."""
@@ -74,6 +56,23 @@ class Faults(unittest.TestCase):
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
+
+    def start_waiting_game(self, env, programs):
+        """quelix-setup with the waiting engine, a game started from the level warp and running;
+        the temporary folder is there."""
+        run = self.run_setup(env=env, program_dir=programs).start()
+        run.wait_text("Main Menu")
+        self.open_level_warp(run)
+        run.key("F10")
+        xharness.wait_until(lambda: os.path.exists(env["ENGINE_PID"]) and
+                            os.path.getsize(env["ENGINE_PID"]) > 0, 20, "the game to start")
+        self.assertEqual(len(self.temp_listing()), 1)
+        return run
+
+    def empty_tmpdir(self):
+        """TMPDIR emptied between cases, so that a case that failed does not fail the next."""
+        shutil.rmtree(self.tmpdir, ignore_errors=True)
+        os.makedirs(self.tmpdir, exist_ok=True)
 
     def temp_listing(self):
         return sorted(os.listdir(self.tmpdir))
@@ -224,8 +223,7 @@ class Faults(unittest.TestCase):
                 self.assertEqual(self.temp_listing(), [])
                 run.stop()
             # A case that failed must not fail the next one.
-            shutil.rmtree(self.tmpdir, ignore_errors=True)
-            os.makedirs(self.tmpdir, exist_ok=True)
+            self.empty_tmpdir()
 
     def test_sigterm_in_the_window_asks_to_quit_as_the_close_button_does(self):
         run = self.run_setup().start()
@@ -248,20 +246,13 @@ class Faults(unittest.TestCase):
                 for name in ("ENGINE_PID", "ENGINE_RELEASE"):
                     if os.path.exists(env[name]):
                         os.remove(env[name])
-                run = self.run_setup(env=env, program_dir=programs).start()
-                run.wait_text("Main Menu")
-                self.open_level_warp(run)
-                run.key("F10")
-                xharness.wait_until(lambda: os.path.exists(env["ENGINE_PID"]) and
-                                    os.path.getsize(env["ENGINE_PID"]) > 0, 20, "the game to start")
-                self.assertEqual(len(self.temp_listing()), 1)
+                run = self.start_waiting_game(env, programs)
                 run.app.proc.send_signal(sig)
                 self.assertEqual(run.wait_exit(), -sig)
                 self.assertEqual(self.temp_listing(), [])
                 run.stop()
             self.release_engine(env)
-            shutil.rmtree(self.tmpdir, ignore_errors=True)
-            os.makedirs(self.tmpdir, exist_ok=True)
+            self.empty_tmpdir()
 
     def test_what_sigkill_left_is_removed_by_the_next_start(self):
         run = self.run_setup().start()
@@ -288,13 +279,7 @@ class Faults(unittest.TestCase):
         run.stop()
         programs = self.program_with_engine(WAITING_ENGINE)
         env = self.waiting_engine_env()
-        run = self.run_setup(env=env, program_dir=programs).start()
-        run.wait_text("Main Menu")
-        self.open_level_warp(run)
-        run.key("F10")
-        xharness.wait_until(lambda: os.path.exists(env["ENGINE_PID"]) and
-                            os.path.getsize(env["ENGINE_PID"]) > 0, 20, "the game to start")
-        self.assertEqual(len(self.temp_listing()), 1)
+        run = self.start_waiting_game(env, programs)
         run.app.proc.send_signal(signal.SIGQUIT)
         self.assertEqual(run.wait_exit(), -signal.SIGQUIT)
         self.assertEqual(self.temp_listing(), [])

@@ -7,15 +7,14 @@ import gzip
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngread import read_rgba  # noqa: E402
 from setup_e2e import SetupRun  # noqa: E402
 from xharness import XServer  # noqa: E402
 
@@ -60,55 +59,6 @@ def files_under(root):
 def read_text(path):
     with open(path, encoding="utf-8") as f:
         return f.read()
-
-
-def decode_png(data):
-    """(width, height, rows of (r, g, b, a)) of an 8-bit RGBA PNG; checks every chunk's CRC."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG signature")
-    at, header, idat = 8, None, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        (crc,) = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
-        if zlib.crc32(kind + body) != crc:
-            raise ValueError(f"bad CRC in chunk {kind!r}")
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-        if kind == b"IEND":
-            break
-    width, height, depth, colour, _, _, interlace = header
-    if (depth, colour, interlace) != (8, 6, 0):
-        raise ValueError(f"not 8-bit RGBA without interlace: {header}")
-    raw = zlib.decompress(idat)  # checks the Adler-32 sum too
-    stride = width * 4
-    if len(raw) != (stride + 1) * height:
-        raise ValueError(f"{len(raw)} bytes of image data for {width} x {height}")
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - 4] if i >= 4 else 0
-            up, up_left = prev[i], (prev[i - 4] if i >= 4 else 0)
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - up_left
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else up_left)
-                line[i] = (line[i] + pred) & 0xFF
-            elif kind != 0:
-                raise ValueError(f"unknown filter {kind}")
-        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(width)])
-        prev = line
-    return width, height, rows
 
 
 def window_icon():
@@ -265,7 +215,7 @@ class Installation(unittest.TestCase):
         for size in (32, 64, 128):
             with self.subTest(size=size):
                 with open(self.path(f"share/icons/hicolor/{size}x{size}/apps/quelix-setup.png"), "rb") as f:
-                    width, height, rows = decode_png(f.read())
+                    width, height, rows = read_rgba(f.read())
                 self.assertEqual((width, height), (size, size))
                 k = size // 32
                 for y in range(size):

@@ -4,29 +4,16 @@ import os
 import subprocess
 import sys
 import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from setup_e2e import SetupRun, parse_config  # noqa: E402
+from fixtures import SharedXServer  # noqa: E402
 import xharness  # noqa: E402
-from xharness import XServer  # noqa: E402
 
 ARGS = None
 
 
-class MainMenu(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.x = XServer().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.stop()
-
-    def golden(self, name):
-        with open(os.path.join(ARGS.data_dir, name), "rb") as f:
-            return f.read()
-
+class MainMenu(SharedXServer):
     def test_quit_without_saving_writes_nothing(self):
         with SetupRun(self.x, ARGS.build_dir) as run:
             run.wait_text("Main Menu")

@@ -14,12 +14,12 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from setup_e2e import SetupRun, parse_config  # noqa: E402
+from fixtures import SharedXServer, golden  # noqa: E402
 import xharness  # noqa: E402
-from xharness import XServer  # noqa: E402
+from users import NOBODY  # noqa: E402
 
 ARGS = None
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-NOBODY = 65534
 
 
 class Home:
@@ -73,11 +73,6 @@ def config_tool(home, *args, uid=None, env=None, preload=None):
     return subprocess.run([os.path.join(ARGS.build_dir, "quelix-config"), *args], env=full_env,
                           stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30,
                           start_new_session=True, preexec_fn=drop)
-
-
-def golden(name):
-    with open(os.path.join(ARGS.data_dir, name), "rb") as f:
-        return f.read()
 
 
 def with_lines(data, values):
@@ -337,16 +332,8 @@ class Shell(unittest.TestCase):
                          ["mouseb_fire", "mouseb_forward"])
 
 
-class AgainstTheSetupProgram(unittest.TestCase):
+class AgainstTheSetupProgram(SharedXServer):
     """The same changes made in the setup program's dialogs under Xvfb and quit with "Yes"."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.x = XServer().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.stop()
 
     def open_entry(self, run, entry, title):
         col, row = run.wait_text(entry)

@@ -7,6 +7,7 @@ import tempfile
 import unittest
 
 import xharness
+from users import as_nobody_when_root
 
 ARGS = None
 
@@ -74,11 +75,10 @@ class StandinEngine(unittest.TestCase):
         os.chmod(unreadable, 0)
         os.chmod(self.dir, 0o755)
         # Permissions bind root only through another user.
-        as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
         cases = [
             ("missing", [engine, "@" + self.path("missing.rsp")]),
             ("a directory", [engine, "@" + self.dir]),
-            ("unreadable", as_user + [engine, "@" + unreadable]),
+            ("unreadable", as_nobody_when_root([engine, "@" + unreadable])),
         ]
         for name, argv in cases:
             with self.subTest(name):

@@ -14,8 +14,8 @@ import time
 import unittest
 
 import xharness
+from fixtures import InATerminal
 from terminal_e2e import RGB, TerminalRun, toolkit_color
-from tmuxharness import Tmux
 from xharness import XServer, wait_until
 
 ARGS = None
@@ -32,17 +32,7 @@ def text_at_cursor(run, length):
     return run.pane.rows()[y][x:x + length]
 
 
-class TerminalAccess(unittest.TestCase):
-    def setUp(self):
-        self.tmux = Tmux().start_server()
-        self.addCleanup(self.tmux.stop)
-
-    def run_setup(self, **kwargs):
-        run = TerminalRun(self.tmux, ARGS.build_dir, **kwargs)
-        self.addCleanup(run.stop)
-        run.start()
-        return run
-
+class TerminalAccess(InATerminal):
     def wait_cursor_on(self, run, text, shown=False):
         """Waits until the cursor rests on a cell where `text` begins."""
         def there():

@@ -9,11 +9,10 @@ import signal
 import subprocess
 import sys
 import tempfile
-import unittest
 
 import xharness
+from fixtures import InATerminal
 from terminal_e2e import TerminalRun
-from tmuxharness import Tmux
 from xharness import wait_until
 
 ARGS = None
@@ -37,20 +36,12 @@ def open_keyboard_dialog(run):
     run.wait_text("Keyboard configuration")
 
 
-class TerminalUse(unittest.TestCase):
-    def setUp(self):
-        self.tmux = Tmux().start_server()
-        self.addCleanup(self.tmux.stop)
-
-    def run_setup(self, **kwargs):
-        run = TerminalRun(self.tmux, ARGS.build_dir, **kwargs)
-        self.addCleanup(run.stop)
-        run.start()
-        return run
-
-    def golden(self, name):
-        with open(os.path.join(ARGS.data_dir, name), "rb") as f:
-            return f.read()
+class TerminalUse(InATerminal):
+    def start_test_run(self, run):
+        """The keyboard dialog's "Test" action, until the stand-in engine has run."""
+        open_keyboard_dialog(run)
+        run.keys("t")
+        wait_until(lambda: run.log().startswith("-testcontrols\n"), 15, "the Test run")
 
     def quit_saving(self, run):
         run.keys("Escape")
@@ -208,9 +199,7 @@ class TerminalUse(unittest.TestCase):
 
     def test_a_test_run_gives_the_terminal_back_and_repaints(self):
         run = self.run_setup()
-        open_keyboard_dialog(run)
-        run.keys("t")
-        wait_until(lambda: run.log().startswith("-testcontrols\n"), 15, "the Test run")
+        self.start_test_run(run)
         run.wait_text("Keyboard configuration")
         run.wait_text("Move Forward")
         # The screen taken back: the alternate screen, mouse reporting, no cursor.
@@ -268,9 +257,7 @@ class TerminalUse(unittest.TestCase):
     def test_after_a_test_run_signals_still_restore_and_clean_up(self):
         tmpdir = tempfile.mkdtemp(prefix="quelix-e2e-tmp-")
         run = self.run_setup(env={"TMPDIR": tmpdir})
-        open_keyboard_dialog(run)
-        run.keys("t")
-        wait_until(lambda: run.log().startswith("-testcontrols\n"), 15, "the Test run")
+        self.start_test_run(run)
         self.assertEqual(len(os.listdir(tmpdir)), 1)  # the program's temporary folder
         # SIGTERM is still the window's quit event: Escape, which closes the dialog.
         run.pane.signal(signal.SIGTERM)

@@ -8,12 +8,10 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xharness  # noqa: E402
-from setup_e2e import SetupRun  # noqa: E402
+from fixtures import WindowWithTmpdir  # noqa: E402
 
 ARGS = None
 
@@ -30,24 +28,8 @@ def wait_message(run, text, timeout=15):
     xharness.wait_until(lambda: flat(text) in flat("".join(run.rows())), timeout, "%r on the screen" % text)
 
 
-class VisibleErrors(unittest.TestCase):
-    def setUp(self):
-        self.x = xharness.XServer().start()
-        self.addCleanup(self.x.stop)
-        self.dir = tempfile.mkdtemp(prefix="quelix-errors-e2e-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        self.tmpdir = os.path.join(self.dir, "tmp")
-        os.mkdir(self.tmpdir)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def run_setup(self, args=(), env=None, program_dir=None):
-        full_env = {"TMPDIR": self.tmpdir}
-        full_env.update(env or {})
-        run = SetupRun(self.x, program_dir or ARGS.build_dir, args=args, env=full_env)
-        self.addCleanup(run.stop)
-        return run
+class VisibleErrors(WindowWithTmpdir):
+    scratch_prefix = "quelix-errors-e2e-"
 
     def program_alone(self, engine=None):
         """A folder holding the program (a link to it) and, when given, an engine file of that

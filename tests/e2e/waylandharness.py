@@ -12,12 +12,12 @@ folder (root's clients reach its sockets all the same). It is ended by its proce
 import json
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
-import zlib
 
 import xharness
+from pngread import read_rgb
+from users import NOBODY, as_user
 
 CONFIG = """output HEADLESS-1 resolution 1280x800
 seat seat0 fallback true
@@ -26,50 +26,6 @@ default_border none
 default_floating_border none
 for_window [title=".*"] floating enable
 """
-
-NOBODY = 65534
-
-
-def decode_png_rgb(data):
-    """Rows of (r, g, b) of an 8-bit RGB or RGBA PNG without interlace (what grim writes)."""
-    at, header, idat = 8, None, b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-        if kind == b"IEND":
-            break
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace != 0:
-        raise ValueError(f"unexpected PNG: {header}")
-    bpp = 3 if colour == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = width * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - bpp] if i >= bpp else 0
-            up, up_left = prev[i], (prev[i - bpp] if i >= bpp else 0)
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - up_left
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else up_left)
-                line[i] = (line[i] + pred) & 0xFF
-        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(width)])
-        prev = line
-    return rows
 
 
 class Sway:
@@ -93,7 +49,7 @@ class Sway:
         if os.geteuid() == 0:
             for path in (self.dir, self.runtime, config):
                 os.chown(path, NOBODY, NOBODY)
-            argv = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *argv]
+            argv = as_user(NOBODY, argv)
         self.log = open(os.path.join(self.dir, "sway.log"), "wb")
         self.proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
                                      stderr=subprocess.STDOUT)
@@ -168,7 +124,7 @@ class Sway:
         path = os.path.join(self.dir, "shot.png")
         self._run("grim", path)
         with open(path, "rb") as f:
-            rows = decode_png_rgb(f.read())
+            rows = read_rgb(f.read())
         return xharness.Screenshot.from_pixels([row[x:x + w] for row in rows[y:y + h]], scale=scale)
 
     def wait_screen(self, pid, predicate, timeout=20, what="the screen"):

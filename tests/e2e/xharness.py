@@ -33,6 +33,7 @@ import ctypes.util
 import itertools
 import os
 import re
+import socket
 import struct
 import subprocess
 import sys
@@ -95,6 +96,10 @@ PALETTE = [
     (254, 84, 84), (254, 84, 254), (254, 254, 84), (254, 254, 254),
 ]
 COLOR_OF = {rgb: i for i, rgb in enumerate(PALETTE)}
+
+
+# The command line of the running script, once test_main has read it.
+ARGS = None
 
 
 def wait_until(predicate, timeout, what="the condition", interval=0.02):
@@ -188,6 +193,68 @@ class XServer:
 
     def __exit__(self, *exc):
         self.stop()
+
+
+class SilentDisplay:
+    """An X display that never answers: a socket where an X server's would be, which takes
+    connections and says nothing, so that a client waits for the server's greeting for ever. It
+    is Linux's abstract socket of the display (which Xlib tries first), on a number no X server
+    uses; a context manager that closes it on leaving."""
+
+    def __init__(self):
+        self.socket = None
+        self.display = None
+
+    def start(self):
+        for number in range(4200, 4300):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                listener.bind(f"\0/tmp/.X11-unix/X{number}")
+            except OSError:
+                listener.close()
+                continue
+            listener.listen(16)
+            self.socket, self.display = listener, f":{number}"
+            return self
+        raise RuntimeError("no free display number for a silent display")
+
+    def stop(self):
+        if self.socket is not None:
+            self.socket.close()
+            self.socket = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def child_processes(pid):
+    """The process ids whose parent is pid, zombies left out."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid and fields[0] != "Z":
+            found.append(int(name))
+    return found
+
+
+def process_running(pid):
+    """Whether pid is a process that has not ended (a zombie has)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 class Font:
@@ -568,5 +635,7 @@ def test_main(module):
     parser.add_argument("--keep-screenshots", action="store_true")
     args, rest = parser.parse_known_args()
     args.artifacts = args.artifacts or os.path.join(args.build_dir, "e2e-artifacts")
+    global ARGS
+    ARGS = args  # for the shared fixtures (fixtures.py)
     module.ARGS = args
     unittest.main(module=module, argv=[sys.argv[0]] + rest, verbosity=2)

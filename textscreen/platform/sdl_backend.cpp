@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,6 +14,7 @@
 
 #include "txt_backend.h"
 #include "sdl_changed_cells.h"
+#include "sdl_display.h"
 #include "txt_keys.h"
 #include "txt_signals.h"
 #include "sdl_scale.h"
@@ -121,58 +121,9 @@ int ChooseScale() {
       TXT_ChooseScale(std::getenv("TEXTSCREEN_SCALE"), info != nullptr ? info->current_w : 0,
                       info != nullptr ? info->current_h : 0);
   if (choice.value_rejected) {
-    std::fputs("TEXTSCREEN_SCALE is not 1, 2, 3 or 4; ignored\n", stderr);
+    host->warn("TEXTSCREEN_SCALE is not 1, 2, 3 or 4; ignored");
   }
   return choice.scale;
-}
-
-// Whether the video driver SDL runs draws on a display a person looks at. SDL 1.2 falls back
-// to text art (aalib, caca) on the terminal it was started from; sdl12-compat, given a name SDL
-// 2 does not have, may take a driver that draws nowhere.
-bool OnRealDisplay() {
-  char name[64] = "";
-  if (SDL_VideoDriverName(name, sizeof name) == nullptr) {
-    return false;
-  }
-  for (const char* nowhere : {"aalib", "caca", "dummy", "offscreen"}) {
-    if (std::strcmp(name, nowhere) == 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Opens SDL's video on a real display. A driver the user named is taken as it is; with none
-// named, only the drivers of real displays are asked for, one after the other.
-// When none opens, SDL's error says why each driver did not ("x11: ...; fbcon: ...").
-bool OpenRealDisplay() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
-  }
-  std::string reasons;
-  for (const char* driver : TXT_WindowVideoDrivers()) {
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) >= 0;
-    // The engine, started later, must not inherit the choice.
-    unsetenv("SDL_VIDEODRIVER");
-    std::string reason = opened ? "" : SDL_GetError();
-    if (!opened) {
-      // sdl12-compat keeps part of a start that failed: the next driver would seem to open and
-      // draw nowhere. On the original SDL 1.2 this does nothing.
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    if (opened && !OnRealDisplay()) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      opened = false;
-      reason = "draws on no display";
-    }
-    if (opened) {
-      return true;
-    }
-    reasons += (reasons.empty() ? "" : "; ") + std::string(driver) + ": " + reason;
-  }
-  SDL_SetError("%s", reasons.c_str());
-  return false;
 }
 
 // From a signal handler, as SDL's own handler does it.
@@ -184,7 +135,9 @@ void RequestQuit() {
 
 int SdlInit(const txt_backend_host_t* given) {
   host = given;
-  if (!OpenRealDisplay()) {
+  std::string why;
+  if (!TXT_OpenRealDisplay(txt_display_need_t::window, &why)) {
+    host->say_why_not(why.c_str());
     return 0;
   }
   font = ChooseFont();
@@ -192,6 +145,8 @@ int SdlInit(const txt_backend_host_t* given) {
   screen = TXT_OpenWindowPixels(TXT_SCREEN_W * static_cast<int>(font->w) * scale,
                                 TXT_SCREEN_H * static_cast<int>(font->h) * scale);
   if (screen == nullptr) {
+    host->say_why_not(SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
   }
 
@@ -205,11 +160,12 @@ int SdlInit(const txt_backend_host_t* given) {
     frame_cells.assign(TXT_SCREEN_W * TXT_SCREEN_H, 0);
     shown_cells_valid = false;
     if (!glyphs.Build(*font, scale)) {
-      std::fprintf(stderr, "no glyph drawing for a %u x %u font at scale %d\n", font->w, font->h,
-                   scale);
+      why = "no glyph drawing for a " + std::to_string(font->w) + " x " + std::to_string(font->h) +
+            " font at scale " + std::to_string(scale);
       throw std::bad_alloc();
     }
   } catch (const std::bad_alloc&) {
+    host->say_why_not(why.empty() ? "out of memory" : why.c_str());
     TXT_CloseWindowPixels();
     screen = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

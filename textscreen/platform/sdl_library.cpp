@@ -1,8 +1,5 @@
 #include "sdl_library.h"
 
-#include "txt_sdl.h"
-
-#include <cstdlib>
 #include <cstring>
 
 bool TXT_IsFalseKeyPress(const txt_key_press_facts_t& press) {
@@ -63,8 +60,4 @@ std::vector<const char*> TXT_RealDisplayDrivers(bool library_is_sdl12_compat, co
   }
   drivers.push_back("fbcon");
   return drivers;
-}
-
-std::vector<const char*> TXT_WindowVideoDrivers() {
-  return TXT_RealDisplayDrivers(TXT_LibraryIsSdl12Compat(), std::getenv("WAYLAND_DISPLAY"));
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "sdl_display.h"
 #include "sdl_library.h"
 #include "txt_backend.h"
 
@@ -20,6 +21,20 @@ struct DisplayConnection {
 };
 
 DisplayConnection connection;
+
+// The window's connection to a Wayland compositor (sdl12-compat), watched for a hang-up while
+// the wait polls SDL's queue: SDL 2 does not notice the compositor going away. -1: none.
+int wayland_connection = -1;
+
+// Sleeps about `ms` milliseconds while SDL's queue is polled; ends the program when the
+// window's Wayland compositor went away meanwhile.
+void PollingPause(int ms) {
+  if (wayland_connection < 0) {
+    SDL_Delay(static_cast<Uint32>(ms));
+  } else if (TXT_ConnectionHungUp(wayland_connection, ms)) {
+    TXT_EndOnLostDisplay();
+  }
+}
 
 // The key whose repeats are expected, as SDL 1.2 makes them: the first one `delay` ms after
 // the press, reckoned from the first pump at least that late, then one `interval` ms after
@@ -48,10 +63,12 @@ int32_t Until(Uint32 when, Uint32 now) {
 void TXT_OpenDisplayWait() {
   connection = {};
   held = {};
+  wayland_connection = -1;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 ||
       info.info.x11.display == nullptr) {
+    wayland_connection = TXT_FindWaylandConnection();
     return;
   }
   connection.display = info.info.x11.display;
@@ -67,6 +84,7 @@ void TXT_OpenDisplayWait() {
 void TXT_CloseDisplayWait() {
   connection = {};
   held = {};
+  wayland_connection = -1;
 }
 
 bool TXT_CanWaitOnDisplay() {
@@ -160,7 +178,7 @@ void TXT_IdleWait(int timeout, bool cells_blink) {
       timeout = time_to_next_blink + 1;
     }
   } else if (timeout == 0) {
-    if (!on_display) {
+    if (!on_display && wayland_connection < 0) {
       SDL_WaitEvent(nullptr);
       return;
     }
@@ -171,13 +189,14 @@ void TXT_IdleWait(int timeout, bool cells_blink) {
   const Uint32 start_time = SDL_GetTicks();
   if (!on_display) {
     for (;;) {
-      if (static_cast<int64_t>(SDL_GetTicks() - start_time) >= timeout) {
+      if (!unlimited && static_cast<int64_t>(SDL_GetTicks() - start_time) >= timeout) {
         return;
       }
       if (SDL_PollEvent(nullptr)) {
         return;
       }
-      SDL_Delay(1);
+      // As often as SDL's own wait looks at its queue.
+      PollingPause(unlimited ? 10 : 1);
     }
   }
   // The queue is looked at without pumping, and SDL pumps only after each wake-up: whatever

@@ -3,14 +3,18 @@
 // wait would look at its queue every 10 ms. SDL 1.2 makes key repeats inside its event pump,
 // so while a repeating key is held the wait also ends when the next repeat is due. Where there
 // is no display connection to block on (the dummy driver, another video driver) or SDL reads a
-// device only by polling (an open joystick with its events on), the caller polls instead.
+// device only by polling (an open joystick with its events on), the caller polls instead. On
+// Wayland (sdl12-compat) it polls as often as SDL's own wait, and meanwhile watches the
+// compositor's connection, which SDL 2 does not: when the compositor goes away, the program
+// ends as it does when an X server does (TXT_EndOnLostDisplay).
 #pragma once
 
 #include "platform_only.h"
 
 #include <SDL.h>
 
-// Looks up the display connection of the window just opened; none is found without X11.
+// Looks up the display connection of the window just opened: the X server's, to wait on, or
+// the Wayland compositor's, to watch.
 void TXT_OpenDisplayWait();
 void TXT_CloseDisplayWait();
 

@@ -1,5 +1,6 @@
-// Input codes from pushed SDL events: the key table, key mapping, the toolkit's modifier
-// counts, mouse buttons and cells, the close request, the raw event callback, key names.
+// The SDL back end's input translation (platform/sdl_input), from pushed SDL events: the key
+// table, key mapping, the toolkit's modifier counts, mouse buttons and cells, the close request,
+// the raw event callback, key names.
 #include <SDL.h>
 #include <gtest/gtest.h>
 

@@ -32,7 +32,10 @@ std::string UsageText() {
          "  TEXTSCREEN_SCALE    1 to 4: the window's scale\n"
          "  ESCDELAY            in a terminal, milliseconds before Escape counts on its own\n"
          "  TERM, COLORTERM     in a terminal, what it is and how many colours it has\n"
+         "  NO_COLOR            in a terminal, set and not empty: no colour, attributes only\n"
+         "  DISPLAY             in a terminal, the display whose full-screen modes are offered\n"
          "  LANG, LC_ALL, LC_CTYPE  in a terminal, UTF-8 or VT100 line drawing\n"
+         "  WAYLAND_DISPLAY     the Wayland display, when no X11 display opens (sdl12-compat)\n"
          "\n"
          "See quelix-setup(6).\n";
 }

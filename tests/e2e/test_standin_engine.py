@@ -73,12 +73,16 @@ class StandinEngine(unittest.TestCase):
             f.write("-findiwads\n")
         os.chmod(unreadable, 0)
         os.chmod(self.dir, 0o755)
-        # Permissions bind root only through another user.
-        as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+        # Permissions bind root only through another user, who runs a copy of the engine that
+        # user can reach.
+        as_user = []
+        if os.geteuid() == 0:
+            as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                       xharness.copy_for_other_users(engine)]
         cases = [
             ("missing", [engine, "@" + self.path("missing.rsp")]),
             ("a directory", [engine, "@" + self.dir]),
-            ("unreadable", as_user + [engine, "@" + unreadable]),
+            ("unreadable", (as_user or [engine]) + ["@" + unreadable]),
         ]
         for name, argv in cases:
             with self.subTest(name):

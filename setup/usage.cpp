@@ -27,6 +27,8 @@ std::string UsageText() {
          "  PATH                where the engine is looked for when the program was started\n"
          "                      by its name alone\n"
          "  SDL_VIDEODRIVER     the SDL video driver (wins over the video_driver setting)\n"
+         "  SDL_RENDER_DRIVER   on sdl12-compat under X11, SDL 2's renderer (unset: software)\n"
+         "  SDL_FRAMEBUFFER_ACCELERATION  on sdl12-compat under X11, SDL 2's (unset: 0)\n"
          "  TEXTSCREEN_BACKEND  sdl (a window) or terminal (this terminal)\n"
          "  TEXTSCREEN_FONT     small or normal\n"
          "  TEXTSCREEN_SCALE    1 to 4: the window's scale\n"

@@ -1,5 +1,6 @@
 # Thin driver around CMake. Each command installs what it is missing first (scripts/install-deps):
-# `make run` only what building and running need, and builds only the program and the stand-in.
+# `make run` only what building and running need, and builds only the two programs (quelix-setup
+# and quelix-config) and the stand-in; `make install` builds only what it installs.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
@@ -31,7 +32,7 @@ build:
 run:
 	@scripts/install-deps run
 	@$(MAKE) --no-print-directory configure
-	@scripts/quiet-build $(BUILD_DIR) quelix-setup quelix
+	@scripts/quiet-build $(BUILD_DIR) quelix-setup quelix-config quelix
 	@$(BUILD_DIR)/quelix-setup $(ARGS)
 
 test: build
@@ -49,7 +50,7 @@ install:
 	@scripts/install-deps run
 	@$(MAKE) --no-print-directory configure \
 	    CMAKE_FLAGS="$(CMAKE_FLAGS) $(if $(BINDIR),-DCMAKE_INSTALL_BINDIR=$(BINDIR))"
-	@$(CMAKE_BUILD)
+	@$(CMAKE_BUILD) --target quelix_installed
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 	@sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt | cat - $(wildcard $(BUILD_DIR)/installed-files.txt) \
 	    | sort -u >$(BUILD_DIR)/installed-files.new && mv $(BUILD_DIR)/installed-files.new $(BUILD_DIR)/installed-files.txt
@@ -59,7 +60,7 @@ uninstall:
 	@scripts/uninstall-listed $(BUILD_DIR)/installed-files.txt
 
 # The Debian package, built in a tree of its own ($(BUILD_DIR)/package: Debian's build flags, the
-# program in /usr/games) and written to $(BUILD_DIR).
+# setup program in /usr/games, quelix-config in /usr/bin) and written to $(BUILD_DIR).
 deb:
 	@scripts/install-deps deb
 	@scripts/build-deb $(BUILD_DIR)/package $(BUILD_DIR)

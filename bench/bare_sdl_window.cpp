@@ -2,8 +2,10 @@
 // of the setup program's size and depth, paints it once and waits in SDL_WaitEvent to be ended.
 // Each key press repaints it in the other of two colours, so that the time from a key press to
 // a visible change can be measured on it as well.
+//   bare_sdl_window [SCALE]    the window of the program at that scale (1 to 4; 1 by default)
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -17,10 +19,12 @@ void Fill(SDL_Surface* screen, int color) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int scale = argc > 1 ? std::atoi(argv[1]) : 1;
+  if (scale < 1 || scale > 4) return 2;
   if (SDL_Init(SDL_INIT_VIDEO) < 0) return 1;
   SDL_WM_SetCaption("bare sdl window", nullptr);
-  SDL_Surface* screen = SDL_SetVideoMode(640, 400, 8, 0);
+  SDL_Surface* screen = SDL_SetVideoMode(640 * scale, 400 * scale, 8, 0);
   if (screen == nullptr) return 1;
   SDL_Color colors[2] = {{0, 0, 168, 0}, {0, 168, 0, 0}};  // blue, green
   SDL_SetColors(screen, colors, 1, 2);

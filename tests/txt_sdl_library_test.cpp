@@ -1,5 +1,6 @@
 // What differs between the two SDL 1.2 libraries: which key presses are dropped as ones the
-// original SDL 1.2 would not have sent, and which display drivers are asked for.
+// original SDL 1.2 would not have sent, which display drivers are asked for, and how the window
+// draws and shows its updates.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "sdl_library.h"
+#include "sdl_present.h"
+#include "txt_backend.h"
 
 namespace {
 
@@ -57,4 +60,42 @@ TEST(RealDisplayDrivers, WaylandComesAfterX11WhereTheLibraryHasItAndADisplayIsTh
     const std::vector<const char*> drivers = TXT_RealDisplayDrivers(c.sdl12_compat, c.wayland_display);
     EXPECT_EQ(std::vector<std::string>(drivers.begin(), drivers.end()), c.want);
   }
+}
+
+TEST(WindowRenderHints, SoftwareIntoTheXWindowOnSdl12CompatUnderX11Only) {
+  struct Case {
+    const char* name;
+    bool sdl12_compat;
+    const char* driver;
+    std::vector<std::string> want;  // NAME=VALUE
+  };
+  const Case cases[] = {
+      {"sdl12-compat under X11", true, "x11",
+       {"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"}},
+      {"the original library", false, "x11", {}},
+      {"sdl12-compat on Wayland, which has no window framebuffer", true, "wayland", {}},
+      {"sdl12-compat on another driver", true, "dummy", {}},
+      {"no driver known", true, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> got;
+    for (const txt_render_hint_t& hint : TXT_WindowRenderHints(c.sdl12_compat, c.driver)) {
+      got.push_back(std::string(hint.name) + "=" + hint.value);
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+// sdl12-compat's pump presents a partial update only a display frame after the last present:
+// an update sooner than that shows the whole window, and one as far apart as the blink's phases
+// (a caret blinking in an input box) shows its rectangles alone.
+TEST(Sdl12CompatUpdates, RectanglesAloneOnlyWellAfterTheLastPresent) {
+  EXPECT_FALSE(TXT_Sdl12CompatUpdatesRects(false, TXT_BLINK_PERIOD_MS));
+  for (Uint32 ms : {0u, 1u, 14u, 17u, 34u}) {
+    SCOPED_TRACE(ms);
+    EXPECT_FALSE(TXT_Sdl12CompatUpdatesRects(true, ms));
+  }
+  EXPECT_TRUE(TXT_Sdl12CompatUpdatesRects(true, TXT_BLINK_PERIOD_MS));
+  EXPECT_TRUE(TXT_Sdl12CompatUpdatesRects(true, 60000));
 }

@@ -27,12 +27,17 @@ std::string UsageText() {
          "  PATH                where the engine is looked for when the program was started\n"
          "                      by its name alone\n"
          "  SDL_VIDEODRIVER     the SDL video driver (wins over the video_driver setting)\n"
+         "  SDL_RENDER_DRIVER   on sdl12-compat under X11, SDL 2's renderer (unset: software)\n"
+         "  SDL_FRAMEBUFFER_ACCELERATION  on sdl12-compat under X11, SDL 2's (unset: 0)\n"
          "  TEXTSCREEN_BACKEND  sdl (a window) or terminal (this terminal)\n"
          "  TEXTSCREEN_FONT     small or normal\n"
          "  TEXTSCREEN_SCALE    1 to 4: the window's scale\n"
          "  ESCDELAY            in a terminal, milliseconds before Escape counts on its own\n"
          "  TERM, COLORTERM     in a terminal, what it is and how many colours it has\n"
+         "  NO_COLOR            in a terminal, set and not empty: no colour, attributes only\n"
+         "  DISPLAY             in a terminal, the display whose full-screen modes are offered\n"
          "  LANG, LC_ALL, LC_CTYPE  in a terminal, UTF-8 or VT100 line drawing\n"
+         "  WAYLAND_DISPLAY     the Wayland display, when no X11 display opens (sdl12-compat)\n"
          "\n"
          "See quelix-setup(6).\n";
 }

@@ -1,6 +1,7 @@
 """The configuration phase of quelix-setup, run as a user runs it: the folder it makes, the
 messages of its options, and files that merely starting it leaves alone."""
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -76,11 +77,51 @@ class ConfigurationPhase(unittest.TestCase):
         version = run_setup(self.home, "--version").stdout
         self.assertEqual(len(version.splitlines()), 1, version)
 
+    def test_help_names_every_environment_variable_the_program_reads(self):
+        usage = run_setup(self.home, "--help").stdout
+        section = usage.split("\nEnvironment:\n", 1)[1].split("\n\n", 1)[0]
+        named = set()
+        for line in section.splitlines():
+            entry = re.match(r"  ([A-Z_][A-Z0-9_]*(?:, [A-Z_][A-Z0-9_]*)*)  ", line)
+            if entry:
+                named.update(entry.group(1).split(", "))
+        wanted = variables_read_in_the_sources() | variables_of_the_readme()
+        # Both lists find what they look for, so that an empty one cannot pass unseen.
+        self.assertLessEqual({"HOME", "NO_COLOR", "ESCDELAY", "TEXTSCREEN_SCALE"}, variables_read_in_the_sources())
+        self.assertLessEqual({"DISPLAY", "LANG", "COLORTERM"}, variables_of_the_readme())
+        self.assertEqual(wanted - named, set(), usage)
+        self.assertEqual(named - wanted, set(), "named in --help but neither read nor in the README")
+
+
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def variables_read_in_the_sources():
+    """Every environment variable a getenv call of the program or its toolkit names."""
+    names = set()
+    for folder in ("setup", "textscreen"):
+        for root, _, files in os.walk(os.path.join(SOURCE_DIR, folder)):
+            for name in files:
+                if name.endswith((".cpp", ".h")):
+                    with open(os.path.join(root, name)) as f:
+                        names.update(re.findall(r'getenv\("([A-Z_][A-Z0-9_]*)"\)', f.read()))
+    return names
+
+
+def variables_of_the_readme():
+    """The variables of the README's table of the environment (also those that the libraries
+    read for the program: the display, the locale)."""
+    with open(os.path.join(SOURCE_DIR, "README.md")) as f:
+        table = f.read().split("\n## Environment\n", 1)[1].strip().split("\n\n", 1)[0]
+    names = set()
+    for row in table.splitlines():
+        names.update(re.findall(r"`([A-Z_][A-Z0-9_]*)`", row.split("|")[1]))
+    return names
+
 
 # The project's version, from the version line of the top CMakeLists.txt.
 def _project_version():
-    import re
-    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "CMakeLists.txt")
+    top = os.path.join(SOURCE_DIR, "CMakeLists.txt")
     with open(top) as f:
         return re.search(r"project\(quelix-setup VERSION ([0-9.]+)", f.read()).group(1)
 

@@ -254,10 +254,10 @@ PACKAGE_ONLY = {
 
 
 def packaged(relative):
-    """Where an installed file lies in the package: the program in games/ (as Debian's games
-    are), the manual page gzipped."""
-    if relative.startswith("bin/"):
-        relative = "games/" + relative[len("bin/"):]
+    """Where an installed file lies in the package: the setup program in games/ (as Debian's
+    games are), quelix-config in bin/ (on root's PATH), the manual page gzipped."""
+    if relative == "bin/quelix-setup":
+        relative = "games/quelix-setup"
     if relative.startswith("share/man/"):
         relative += ".gz"
     return relative
@@ -292,6 +292,9 @@ class DebianPackage(unittest.TestCase):
         files = {line.split()[-1] for line in listing if not line.startswith("d")}
         self.assertEqual(files, {"./usr/" + packaged(f) for f in INSTALLED} | {"./usr/" + f for f in PACKAGE_ONLY})
         self.assertTrue(os.access(os.path.join(self.root, "usr/games/quelix-setup"), os.X_OK))
+        # The shell tool is where root's and sudo's PATH finds it, which holds no games/ folder.
+        tool = os.path.join(self.root, "usr/bin/quelix-config")
+        self.assertEqual(run(tool, "--version").stdout, f"quelix-config {ARGS.version}\n")
         with gzip.open(os.path.join(self.root, "usr/share/man/man6/quelix-setup.6.gz"), "rt") as f:
             self.assertIn(".TH QUELIX\\-SETUP 6", f.read())
         with gzip.open(os.path.join(self.root, "usr/share/doc/quelix-setup/changelog.Debian.gz"), "rt") as f:
@@ -352,10 +355,19 @@ class DebianPackage(unittest.TestCase):
         stage = os.path.join(self.tmp, "stage")
         other = os.path.join(self.tmp, "other")
         make = ["make", "-C", ARGS.source_dir, f"BUILD_DIR={self.tree}", f"DESTDIR={stage}"]
-        run(*make, "install", "PREFIX=/usr/local", "BINDIR=games", timeout=600)
+        # With the tests and benchmarks on in the tree, as in a developer's build folder: the
+        # installation builds what it installs and none of them.
+        run(*make, "install", "PREFIX=/usr/local", "BINDIR=games",
+            "CMAKE_FLAGS=-DQUELIX_TESTS=ON -DQUELIX_BENCHMARKS=ON", timeout=600)
         installed = files_under(stage)
         self.assertIn("usr/local/games/quelix-setup", installed)
+        self.assertIn("usr/local/bin/quelix-config", installed)
         self.assertIn("usr/local/share/man/man6/quelix-setup.6", installed)
+        for folder in ("tests", "bench"):
+            built = {f for f in files_under(os.path.join(self.tree, folder)) if f.endswith(".o")}
+            self.assertEqual(built, set(), f"{folder}/ was built")
+        self.assertTrue(os.path.isfile(os.path.join(self.tree, "tests", "CTestTestfile.cmake")),
+                        "the tests were not configured, so the check above proves nothing")
         # Another installation from the same tree, as the package's and the tests' are: it
         # rewrites CMake's own list of installed files.
         run(ARGS.cmake, "--install", self.tree, "--prefix", "/usr", env=dict(os.environ, DESTDIR=other))

@@ -59,7 +59,8 @@ class Home:
 
 def config_tool(home, *args, uid=None, env=None, preload=None):
     """Runs build/quelix-config as a program of a shell with no display and no terminal: no
-    DISPLAY, standard input from /dev/null, detached from any controlling terminal (setsid)."""
+    DISPLAY, standard input from /dev/null, detached from any controlling terminal (setsid).
+    As another user (uid), a copy of it that user can reach."""
     full_env = {"PATH": "/usr/bin:/bin", "HOME": home.path, "USER": "player"}
     full_env.update(env or {})
     if preload:
@@ -70,7 +71,10 @@ def config_tool(home, *args, uid=None, env=None, preload=None):
             os.setgid(uid)
             os.setuid(uid)
 
-    return subprocess.run([os.path.join(ARGS.build_dir, "quelix-config"), *args], env=full_env,
+    program = os.path.join(ARGS.build_dir, "quelix-config")
+    if uid is not None:
+        program = xharness.copy_for_other_users(program)
+    return subprocess.run([program, *args], env=full_env,
                           stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30,
                           start_new_session=True, preexec_fn=drop)
 

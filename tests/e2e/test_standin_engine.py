@@ -74,11 +74,13 @@ class StandinEngine(unittest.TestCase):
             f.write("-findiwads\n")
         os.chmod(unreadable, 0)
         os.chmod(self.dir, 0o755)
-        # Permissions bind root only through another user.
+        # Permissions bind root only through another user, who runs a copy of the engine that
+        # user can reach.
+        as_other = xharness.copy_for_other_users(engine) if os.geteuid() == 0 else engine
         cases = [
             ("missing", [engine, "@" + self.path("missing.rsp")]),
             ("a directory", [engine, "@" + self.dir]),
-            ("unreadable", as_nobody_when_root([engine, "@" + unreadable])),
+            ("unreadable", as_nobody_when_root([as_other, "@" + unreadable])),
         ]
         for name, argv in cases:
             with self.subTest(name):

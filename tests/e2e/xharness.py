@@ -28,15 +28,18 @@ belong to a program that loaded it. UNDER_SDL12_COMPAT tells the scripts which l
 also holds where the system's own SDL 1.2 is sdl12-compat.
 """
 import argparse
+import atexit
 import ctypes
 import ctypes.util
 import itertools
 import os
 import re
+import shutil
 import socket
 import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -86,6 +89,28 @@ def loaded_sdl_library(pid):
             if len(fields) == 6 and os.path.basename(fields[5].strip()).startswith("libSDL-1.2.so"):
                 return os.path.realpath(fields[5].strip())
     return None
+
+
+_copies_for_other_users = {}
+
+
+def copy_for_other_users(program):
+    """The path of a copy of a program of the build folder that another user (nobody, for a
+    test of what root's rights would hide) can run: the checkout may lie in a folder only its
+    owner can enter, as root's home is. One copy per program, in a folder of mode 0755 under
+    the system's temporary folder, removed when the tests end."""
+    program = os.path.realpath(program)
+    if program not in _copies_for_other_users:
+        folder = tempfile.mkdtemp(prefix="quelix-shared-")
+        os.chmod(folder, 0o755)
+        atexit.register(shutil.rmtree, folder, True)
+        copy = os.path.join(folder, os.path.basename(program))
+        shutil.copy2(program, copy)
+        os.chmod(copy, 0o755)
+        _copies_for_other_users[program] = copy
+    return _copies_for_other_users[program]
+
+
 FONT_SOURCE = os.path.join(HERE, "..", "..", "textscreen", "txt_font_data.cpp")
 
 # The toolkit's palette, indexed by colour number.

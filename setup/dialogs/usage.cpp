@@ -38,6 +38,7 @@ std::string UsageText() {
          "  DISPLAY             in a terminal, the display whose full-screen modes are offered\n"
          "  LANG, LC_ALL, LC_CTYPE  in a terminal, UTF-8 or VT100 line drawing\n"
          "  WAYLAND_DISPLAY     the Wayland display, when no X11 display opens (sdl12-compat)\n"
+         "  XDG_RUNTIME_DIR     where the Wayland display's socket lies\n"
          "\n"
          "See quelix-setup(6).\n";
 }

@@ -1,5 +1,6 @@
 // The launcher, run for real: child processes, response files and the stand-in engine.
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,38 @@ TEST_F(LauncherTest, AMissingEngineGivesMinusOneAndNoIwads) {
   myargv[0] = program_name_.data();
   EXPECT_EQ(ExecuteCommand(kEngineProgram, "@x"), -1);
   EXPECT_EQ(FindInstalledIWADs(), 0);
+}
+
+// What the wait hook saw of the engine it was handed.
+struct SeenByTheWait {
+  int calls = 0;
+  bool ready_while_running = true;
+  bool ready_after_release = false;
+  fs::path release;
+};
+SeenByTheWait seen;
+
+bool Ready(int fd, int timeout_ms) {
+  pollfd p = {fd, POLLIN, 0};
+  return poll(&p, 1, timeout_ms) > 0;
+}
+
+TEST_F(LauncherTest, TheWaitIsHandedADescriptorThatIsReadyWhenTheEngineHasEnded) {
+  seen = {};
+  seen.release = dir_ / "release";
+  FakeEngine("while [ ! -e '" + seen.release.string() + "' ]; do sleep 0.01; done; exit 7");
+  SetEngineRunHooks({nullptr, nullptr, [](int fd) {
+                       ++seen.calls;
+                       seen.ready_while_running = Ready(fd, 100);
+                       WriteFileBytes(seen.release, "");
+                       seen.ready_after_release = Ready(fd, 10000);
+                     }});
+  const int status = ExecuteBrask(NewExecuteContext());
+  SetEngineRunHooks({});
+  EXPECT_EQ(status, 7);  // the engine's status, read after the wait
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_FALSE(seen.ready_while_running);
+  EXPECT_TRUE(seen.ready_after_release);
 }
 
 TEST_F(LauncherTest, FindInstalledIwadsAsksTheEngine) {

@@ -77,6 +77,7 @@ void NullGetMousePosition(int* x, int* y) {
 void NullSettingsChanged() {}
 void NullHandOver() {}
 void NullTakeBack() {}
+void NullWaitShowing(int fd) { TXT_WaitForDescriptor(fd); }
 int NullScale() { return 1; }
 void NullSetFocus(const txt_focus_t&) {}
 
@@ -93,6 +94,7 @@ constexpr txt_backend_t kNullBackend = {
     .settings_changed = NullSettingsChanged,
     .hand_over = NullHandOver,
     .take_back = NullTakeBack,
+    .wait_showing = NullWaitShowing,
     .scale = NullScale,
     .set_focus = NullSetFocus,
 };
@@ -325,6 +327,10 @@ void TXT_HandOverScreen() {
 
 void TXT_TakeBackScreen() {
   active->take_back();
+}
+
+void TXT_WaitShowingScreen(int fd) {
+  active->wait_showing(fd);
 }
 
 int TXT_GetChar() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,17 @@ void NoteStartFailure(const std::string& path, int error) {
     const char* search = std::getenv("PATH");
     start_failure += std::string(" (looked for in the folders of PATH: ") + (search != nullptr ? search : "") + ")";
   }
+}
+
+// A descriptor that becomes ready to read when the child `pid` has ended; -1 where the system
+// has none (before Linux 5.3).
+int ProcessEndDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
 }
 
 // Reads the error number a child sends when it could not become the engine; 0 when the pipe
@@ -134,6 +146,13 @@ int ExecuteCommand(const char* program, const char* argument) {
   const int start_error = ReadStartError(report[0]);
   close(report[0]);
   if (start_error != 0) NoteStartFailure(GetFullExePath(program), start_error);
+  if (run_hooks.wait != nullptr) {
+    const int ended = ProcessEndDescriptor(pid);
+    if (ended >= 0) {
+      run_hooks.wait(ended);
+      close(ended);
+    }
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;

@@ -4,6 +4,7 @@ multiplayer settings ended through the quit dialog. Every launch is checked by t
 response file the stand-in received and by the configuration files saved with it."""
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import unittest
@@ -208,6 +209,48 @@ class StartGame(unittest.TestCase):
         self.assertEqual(self.app.stderr.decode(), "Could not start the engine %s/quelix: No such file or directory "
                          "(it is taken from the folder the setup program was started from)\n" % folder)
         self.assert_settings_saved_unchanged()
+
+    def test_the_window_stays_as_it_was_while_the_engine_looks_for_the_iwads(self):
+        # An engine that waits, when asked for the IWADs, until the test lets it go on as the
+        # stand-in, beside a link to the program (which starts the engine from its own folder).
+        folder = os.path.join(self.dir, "bin")
+        os.mkdir(folder)
+        started, release = os.path.join(self.dir, "started"), os.path.join(self.dir, "release")
+        stand_in = os.path.abspath(os.path.join(ARGS.build_dir, "quelix"))
+        with open(os.path.join(folder, "quelix"), "w") as f:
+            f.write(f'#!/bin/sh\n: > "{started}"\nn=0\n'
+                    f'while [ ! -e "{release}" ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done\n'
+                    f'exec "{stand_in}" "$@"\n')
+        os.chmod(os.path.join(folder, "quelix"), 0o755)
+        program = os.path.join(folder, "quelix-setup")
+        os.symlink(os.path.abspath(os.path.join(ARGS.build_dir, "quelix-setup")), program)
+        self.addCleanup(lambda: open(release, "w").close())
+        self.start("brask.wad", program=program)
+        self.app.move(0, 0)  # the pointer over no button, nor over the covers below
+        before = self.app.wait_screen(lambda s: find(s, "Main Menu"), what="the main menu")
+        _, _, width, height = self.app.window_geometry()
+
+        def shown_as_before(what):
+            self.app.wait_screen(lambda s: s.pixels == before.pixels, what=what)
+
+        # A window uncovered just before the key that opens the dialog: the program, stopped
+        # meanwhile, reads both at once, and the engine runs before the next frame is drawn.
+        os.kill(self.app.proc.pid, signal.SIGSTOP)
+        try:
+            self.app.cover_and_uncover(width // 8, height // 8, width // 2, height // 2)
+            self.app.key("F1")
+        finally:
+            os.kill(self.app.proc.pid, signal.SIGCONT)
+        xharness.wait_until(lambda: os.path.exists(started), 10, "the engine to be asked for the IWADs")
+        shown_as_before("the main menu whole before the engine runs")
+        # Uncovered while the engine runs.
+        self.app.cover_and_uncover(width // 4, height // 3, width // 2, height // 2, rgb=0xff00ff)
+        shown_as_before("the main menu whole while the engine runs")
+        self.assertFalse(os.path.exists(release))
+        self.assertIsNone(self.app.proc.poll())
+        open(release, "w").close()
+        self.wait_text("Level Warp")
+        self.wait_text("Game        Brask")
 
     # Joining.
 

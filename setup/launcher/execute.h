@@ -57,6 +57,10 @@ void DiscardExecuteContext(std::unique_ptr<execute_context_t> context);
 // reason and where the engine was looked for); empty when the engine started. An engine that
 // started and then exited with 128 is not a failure to start here.
 const std::string& EngineStartFailure();
+// Looks for the engine as ExecuteCommand will start it (GetFullExePath, then the folders of PATH
+// as execvp searches them for a bare name) without starting it: true when a file is there that
+// can be run. When not, EngineStartFailure says why, in the words of a failed start.
+bool EngineCanStart();
 // What the program ends with when a game's engine could not be started: 127 when it was not
 // found, 126 when it was found but could not be run, as a shell answers.
 int EngineStartFailureStatus();

@@ -131,7 +131,7 @@ TEST_F(LauncherTest, TheWaitIsHandedADescriptorThatIsReadyWhenTheEngineHasEnded)
 // The check before a start finds the engine where the start will, and says what the start
 // would say: each case is checked, then started for real, and both must agree.
 TEST_F(LauncherTest, TheEngineIsCheckedAsItWillBeStarted) {
-  enum class Kind { none, runnable, not_executable, folder };
+  enum class Kind { none, runnable, not_executable, folder, link_loop };
   struct Case {
     const char* name;
     const char* argv0;  // relative to dir_, or a bare name
@@ -153,6 +153,8 @@ TEST_F(LauncherTest, TheEngineIsCheckedAsItWillBeStarted) {
       {"only one that cannot run", "quelix-setup", {{"b", Kind::not_executable}}, "a:b", false, "Permission denied"},
       {"an empty folder of PATH is the current one", "quelix-setup", {{".", Kind::runnable}}, "a::b", true, ""},
       {"PATH unset", "quelix-setup", {}, nullptr, false, "No such file or directory"},
+      {"a link that loops ends the search, as execvp's", "quelix-setup",
+       {{"a", Kind::link_loop}, {"b", Kind::runnable}}, "a:b", false, "Too many levels of symbolic links"},
   };
   const char* saved_path = std::getenv("PATH");
   const std::string old_path = saved_path != nullptr ? saved_path : "";
@@ -168,6 +170,8 @@ TEST_F(LauncherTest, TheEngineIsCheckedAsItWillBeStarted) {
       fs::create_directories(engine.parent_path());
       if (kind == Kind::folder) {
         fs::create_directory(engine);
+      } else if (kind == Kind::link_loop) {
+        fs::create_symlink("quelix", engine);
       } else {
         WriteFileBytes(engine, "#!/bin/sh\nexit 0\n");
         fs::permissions(engine, kind == Kind::runnable ? fs::perms::owner_all

@@ -54,9 +54,15 @@ int RunError(const std::string& path) {
   return 0;
 }
 
+// Whether execvp goes on to the next folder of the search path after this answer.
+bool SearchGoesOn(int error) {
+  return error == EACCES || error == ENOENT || error == ENOTDIR || error == ESTALE || error == ENODEV ||
+         error == ETIMEDOUT;
+}
+
 // What execvp would answer for a bare name: every folder of the search path in turn (an empty
-// one is the current folder); a file found that cannot be run counts only when no folder has
-// one that can.
+// one is the current folder) until one has a file it can run, or answers what ends the search;
+// a file found that cannot be run counts only when no folder has one that can.
 int RunErrorOnPath(const std::string& name) {
   const std::string search = SearchPath();
   bool cannot_run = false;
@@ -66,7 +72,7 @@ int RunErrorOnPath(const std::string& name) {
     const std::size_t end = search.find(':', begin);
     const std::string folder = search.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
     error = RunError(folder.empty() ? name : folder + "/" + name);
-    if (error == 0) return 0;
+    if (error == 0 || !SearchGoesOn(error)) return error;
     if (error == EACCES) cannot_run = true;
     if (end == std::string::npos) break;
     begin = end + 1;

@@ -207,7 +207,11 @@ TEST_F(LauncherTest, TheEngineIsCheckedAsItWillBeStarted) {
     EXPECT_EQ(EngineStartFailure(), checked) << "the start found otherwise";
   }
   fs::current_path(old_cwd);
-  setenv("PATH", old_path.c_str(), 1);
+  if (saved_path != nullptr) {
+    setenv("PATH", old_path.c_str(), 1);
+  } else {
+    unsetenv("PATH");
+  }
 }
 
 TEST_F(LauncherTest, FindInstalledIwadsAsksTheEngine) {

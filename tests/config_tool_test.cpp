@@ -283,6 +283,81 @@ TEST_F(ConfigToolTest, ResetPutsBackTheBuiltInFiles) {
   EXPECT_EQ(ReadFileBytes(home / ".quelix/qlx-brask.cfg"), ReadFileBytes(TestDataPath("qlx-brask.cfg.golden")));
 }
 
+struct ResetCase {
+  const char* name;
+  StartFiles files;
+  std::vector<std::string> args;
+  std::function<void()> dialog_change;  // binding the built-in value anew in the dialog
+  std::string err;                      // every line the tool prints
+};
+
+// A binding put back to its built-in value is bound anew, as `set` binds it: it takes its input
+// from the other bindings of its group, and the tool names each one it cleared.
+TEST_F(ConfigToolTest, EachResetOfABindingWritesTheBytesOfTheDialogBindingItsBuiltInValue) {
+  const std::vector<ResetCase> cases = {
+      {"a key another binding took", {"key_up 17\nkey_down 72\n", ""}, {"reset", "key_up"},
+       [] { key_up = KEY_UPARROW; key_down = 0; },
+       "quelix-config: key_down: cleared, as the Keyboard configuration dialog does: UP is key_up's now\n"},
+      {"both named take their own keys back", {"key_up 17\nkey_down 72\n", ""}, {"reset", "key_down", "key_up"},
+       [] { key_up = KEY_UPARROW; key_down = KEY_DOWNARROW; }, ""},
+      {"a mouse button", {"mouseb_fire 1\nmouseb_forward -1\n", ""}, {"reset", "mouseb_forward"},
+       [] { mousebforward = 1; mousebfire = -1; },
+       "quelix-config: mouseb_fire: cleared, as the Mouse configuration dialog does: 1 is mouseb_forward's now\n"},
+      {"a joystick button", {"joyb_fire 3\njoyb_use -1\n", ""}, {"reset", "joyb_use"},
+       [] { joybuse = 3; joybfire = -1; },
+       "quelix-config: joyb_fire: cleared, as the Joystick configuration dialog does: 3 is joyb_use's now\n"},
+      {"a binding put back to none clears nothing", {"key_use 0\n", "key_prevweapon 17\n"}, {"reset", "key_prevweapon"},
+       [] { key_use = 0; key_prevweapon = 0; }, ""},
+      {"a binding with no conflict", {"key_up 17\n", ""}, {"reset", "key_up"}, [] { key_up = KEY_UPARROW; }, ""},
+  };
+  for (const ResetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path tool_home = dir_ / (std::string("reset-tool-") + std::to_string(&c - cases.data()));
+    const fs::path store_home = dir_ / (std::string("reset-store-") + std::to_string(&c - cases.data()));
+    WriteStartFiles(tool_home, c.files);
+    const ToolRun run = RunTool(tool_home, c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    SaveAsTheSetupProgram(store_home, c.files, c.dialog_change);
+    for (const char* name : {".quelix/default.cfg", ".quelix/qlx-brask.cfg"}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(ReadFileBytes(tool_home / name), ReadFileBytes(store_home / name));
+    }
+  }
+}
+
+TEST_F(ConfigToolTest, ASetThatTakesAnInputFromAnotherBindingNamesIt) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"set", "key_use", "ctrl"},
+       "quelix-config: key_fire: cleared, as the Keyboard configuration dialog does: CTRL is key_use's now\n"},
+      {{"set", "key_fire", "W", "key_up", "w"},
+       "quelix-config: key_fire: cleared, as the Keyboard configuration dialog does: W is key_up's now\n"},
+      {{"set", "key_use", "ctrl", "key_fire", "SPACE"}, ""},  // named, and bound anew
+      {{"set", "key_use", "ctrl", "key_fire", "none"}, ""},   // named, and left without a key
+      // Only what is cleared once the command is done, and who holds the key then.
+      {{"set", "key_down", "UP", "key_up", "UP"},
+       "quelix-config: key_down: cleared, as the Keyboard configuration dialog does: UP is key_up's now\n"},
+      {{"set", "--force", "key_fire", "ESC", "key_use", "ESC"}, "quelix-config: key_fire: ESC is forced"},
+      {{"set", "key_menu_confirm", "y"}, ""},  // a key of no group
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    const fs::path home = dir_ / ("set-" + std::to_string(&c - cases));
+    WriteStartFiles(home, {});
+    const ToolRun run = RunTool(home, c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (c.err.find("forced") != std::string::npos) {
+      EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);  // the rest says what was forced
+    } else {
+      EXPECT_EQ(run.err, c.err);
+    }
+  }
+}
+
 TEST(ConfigToolRules, EverySettingADialogEditsHasItsDialogsRule) {
   // The settings no dialog shows; every other one must be checked as its dialog checks it, so a
   // setting added to a dialog without a rule here shows.

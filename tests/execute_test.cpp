@@ -1,5 +1,6 @@
 // The launcher, run for real: child processes, response files and the stand-in engine.
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,124 @@ TEST_F(LauncherTest, AMissingEngineGivesMinusOneAndNoIwads) {
   myargv[0] = program_name_.data();
   EXPECT_EQ(ExecuteCommand(kEngineProgram, "@x"), -1);
   EXPECT_EQ(FindInstalledIWADs(), 0);
+}
+
+// What the wait hook saw of the engine it was handed.
+struct SeenByTheWait {
+  int calls = 0;
+  bool ready_while_running = true;
+  bool ready_after_release = false;
+  fs::path release;
+};
+SeenByTheWait seen;
+
+bool Ready(int fd, int timeout_ms) {
+  pollfd p = {fd, POLLIN, 0};
+  return poll(&p, 1, timeout_ms) > 0;
+}
+
+TEST_F(LauncherTest, TheWaitIsHandedADescriptorThatIsReadyWhenTheEngineHasEnded) {
+  seen = {};
+  seen.release = dir_ / "release";
+  FakeEngine("while [ ! -e '" + seen.release.string() + "' ]; do sleep 0.01; done; exit 7");
+  SetEngineRunHooks({nullptr, nullptr, [](int fd) {
+                       ++seen.calls;
+                       seen.ready_while_running = Ready(fd, 100);
+                       WriteFileBytes(seen.release, "");
+                       seen.ready_after_release = Ready(fd, 10000);
+                     }});
+  const int status = ExecuteBrask(NewExecuteContext());
+  SetEngineRunHooks({});
+  EXPECT_EQ(status, 7);  // the engine's status, read after the wait
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_FALSE(seen.ready_while_running);
+  EXPECT_TRUE(seen.ready_after_release);
+}
+
+// The check before a start finds the engine where the start will, and says what the start
+// would say: each case is checked, then started for real, and both must agree.
+TEST_F(LauncherTest, TheEngineIsCheckedAsItWillBeStarted) {
+  enum class Kind { none, runnable, not_executable, folder, link_loop };
+  struct Case {
+    const char* name;
+    const char* argv0;  // relative to dir_, or a bare name
+    std::vector<std::pair<const char*, Kind>> engines;  // folder under dir_ and what its quelix is
+    const char* path;   // PATH, its folders relative to dir_; nullptr: unset
+    bool can_start;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"beside the program", "a/quelix-setup", {{"a", Kind::runnable}}, "", true, ""},
+      {"none beside the program", "a/quelix-setup", {{"b", Kind::runnable}}, "b", false, "No such file or directory"},
+      {"not executable beside the program", "a/quelix-setup", {{"a", Kind::not_executable}}, "", false,
+       "Permission denied"},
+      {"a folder by the engine's name", "a/quelix-setup", {{"a", Kind::folder}}, "", false, "Permission denied"},
+      {"in a folder of PATH", "quelix-setup", {{"b", Kind::runnable}}, "a:b", true, ""},
+      {"in no folder of PATH", "quelix-setup", {{"c", Kind::runnable}}, "a:b", false, "No such file or directory"},
+      {"a later folder runs what an earlier cannot", "quelix-setup",
+       {{"a", Kind::not_executable}, {"b", Kind::runnable}}, "a:b", true, ""},
+      {"only one that cannot run", "quelix-setup", {{"b", Kind::not_executable}}, "a:b", false, "Permission denied"},
+      {"an empty folder of PATH is the current one", "quelix-setup", {{".", Kind::runnable}}, "a::b", true, ""},
+      {"PATH unset", "quelix-setup", {}, nullptr, false, "No such file or directory"},
+      {"a link that loops ends the search, as execvp's", "quelix-setup",
+       {{"a", Kind::link_loop}, {"b", Kind::runnable}}, "a:b", false, "Too many levels of symbolic links"},
+  };
+  const char* saved_path = std::getenv("PATH");
+  const std::string old_path = saved_path != nullptr ? saved_path : "";
+  const fs::path old_cwd = fs::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // With PATH unset the system's own folders are searched, where an installed engine may be.
+    if (c.path == nullptr && (fs::exists("/bin/quelix") || fs::exists("/usr/bin/quelix"))) continue;
+    const fs::path root = dir_ / ("case-" + std::to_string(&c - cases));
+    fs::create_directories(root);
+    for (const auto& [folder, kind] : c.engines) {
+      const fs::path engine = root / folder / "quelix";
+      fs::create_directories(engine.parent_path());
+      if (kind == Kind::folder) {
+        fs::create_directory(engine);
+      } else if (kind == Kind::link_loop) {
+        fs::create_symlink("quelix", engine);
+      } else {
+        WriteFileBytes(engine, "#!/bin/sh\nexit 0\n");
+        fs::permissions(engine, kind == Kind::runnable ? fs::perms::owner_all
+                                                       : fs::perms::owner_read | fs::perms::owner_write);
+      }
+    }
+    fs::current_path(root);
+    SetCommandLine({});
+    program_name_ = std::string(c.argv0).find('/') != std::string::npos ? (root / c.argv0).string() : c.argv0;
+    myargv[0] = program_name_.data();
+    std::string search;
+    if (c.path != nullptr) {
+      for (std::string_view rest = c.path;;) {
+        const std::size_t colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        search += (folder.empty() ? "" : (root / folder).string()) + (colon == std::string_view::npos ? "" : ":");
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+      }
+      setenv("PATH", search.c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+
+    EXPECT_EQ(EngineCanStart(), c.can_start);
+    const std::string checked = EngineStartFailure();
+    const std::string engine = program_name_.find('/') != std::string::npos ? (root / "a/quelix").string() : "quelix";
+    const std::string where = program_name_.find('/') != std::string::npos
+                                  ? "(it is taken from the folder the setup program was started from)"
+                                  : "(looked for in the folders of PATH: " + (c.path ? search : "/bin:/usr/bin") + ")";
+    EXPECT_EQ(checked, c.can_start ? "" : "Could not start the engine " + engine + ": " + c.reason + " " + where);
+    ExecuteCommand(kEngineProgram, "@none");
+    EXPECT_EQ(EngineStartFailure(), checked) << "the start found otherwise";
+  }
+  fs::current_path(old_cwd);
+  if (saved_path != nullptr) {
+    setenv("PATH", old_path.c_str(), 1);
+  } else {
+    unsetenv("PATH");
+  }
 }
 
 TEST_F(LauncherTest, FindInstalledIwadsAsksTheEngine) {

@@ -75,6 +75,28 @@ TEST_F(IWADSelectorTest, AnEngineThatCannotBeRunGivesBrask2) {
   EXPECT_STREQ(iwadfile, "brask2.wad");
 }
 
+TEST_F(IWADSelectorTest, WithoutAnEngineEachOpeningSaysWhyOnceOverItsDialog) {
+  InstallIWADs({"brask.wad"});
+  HideEngine();
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    txt_window_t* dialog = TXT_NewWindow("Game");
+    TXT_AddWidget(dialog, IWADSelector());
+    RunPass();
+    txt_window_t* message = TXT_GetActiveWindow();
+    ASSERT_NE(message, dialog);
+    EXPECT_TRUE(ScreenShows("The engine cannot be started"));
+    EXPECT_TRUE(ScreenShows("Could not start the engine " + dir_.string() + "/quelix:"));
+    EXPECT_TRUE(ScreenShows("quelix: No such"));
+    EXPECT_TRUE(ScreenShows("Without it the installed IWAD files cannot be found"));
+    Key(KEY_ENTER);  // "OK": the dialog is next, with no second message
+    EXPECT_EQ(TXT_GetActiveWindow(), dialog);
+    EXPECT_FALSE(ScreenShows("The engine cannot be started"));
+    EXPECT_TRUE(ScreenShows("Brask 2"));
+    TXT_CloseWindow(dialog);
+  }
+}
+
 TEST_F(IWADSelectorTest, ChoosingAnotherEntryChangesTheFile) {
   InstallIWADs({"brask.wad", "krag.wad", "tumble.wad"});
   ShowSelector();

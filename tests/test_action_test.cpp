@@ -38,6 +38,18 @@ class TestActionTest : public WidgetTest {
     RestoreBuiltInConfig();
   }
 
+  // The screen's text without frames or white space: a message as its window wraps it.
+  static std::string FlatScreen() {
+    std::string flat;
+    for (int y = 0; y < TXT_SCREEN_H; ++y) {
+      for (const char c : Row(y)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > ' ' && byte < 0x7f) flat.push_back(c);
+      }
+    }
+    return flat;
+  }
+
   fs::path dir_;
   std::string program_name_;
 };
@@ -75,13 +87,71 @@ TEST_F(TestActionTest, HandsTheUnsavedSettingsToTheEngineAndCleansUp) {
   EXPECT_FALSE(fs::exists(main_tmp));
 }
 
-TEST_F(TestActionTest, AnEngineThatCannotStartStillClosesTheWindow) {
-  program_name_ = (dir_ / "quelix-setup").string();  // no engine beside it
-  myargv[0] = program_name_.data();
-  txt_window_t* dialog = TXT_NewWindow("Mouse");
-  TestCallback(nullptr, nullptr);
-  EXPECT_EQ(TXT_GetActiveWindow(), dialog);
-  EXPECT_FALSE(fs::exists(TempFile("tmp.cfg")));
+std::string Flat(const std::string& text) {
+  std::string flat;
+  for (const char c : text) {
+    if (c != ' ') flat.push_back(c);
+  }
+  return flat;
+}
+
+TEST_F(TestActionTest, AnEngineThatCannotStartIsNamedInAWindowOverTheDialogAtEachPress) {
+  struct Case {
+    const char* name;
+    const char* engine;  // the file beside the program: none, or its first line
+    fs::perms mode;
+    const char* reason;
+    bool looked_for_first;  // the reason was found before the engine was run: no "Starting Brask"
+  };
+  const Case cases[] = {
+      {"no engine", nullptr, fs::perms::none, "No such file or directory", true},
+      {"an engine that is not executable", "#!/bin/sh", fs::perms::owner_read | fs::perms::owner_write,
+       "Permission denied", true},
+      // Found and executable when looked for, and it cannot be started all the same: as an
+      // engine that went between the two.
+      {"an engine whose interpreter is missing", "#!/nonexistent/interpreter", fs::perms::owner_all,
+       "No such file or directory", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / c.name;
+    fs::create_directory(folder);
+    if (c.engine != nullptr) {
+      WriteFileBytes(folder / "quelix", std::string(c.engine) + "\n");
+      fs::permissions(folder / "quelix", c.mode);
+    }
+    program_name_ = (folder / "quelix-setup").string();
+    myargv[0] = program_name_.data();
+    txt_window_t* dialog = TXT_NewWindow("Mouse");
+    TXT_SetWindowAction(dialog, TXT_HORIZ_CENTER, TestConfigAction());
+    RunPass();
+    for (int press = 1; press <= 2; ++press) {
+      SCOPED_TRACE(press);
+      const int refreshes = txt_test::ScriptedBackend::Refreshes();
+      PushKey('t');
+      RunPass();
+      // The pass's own frame, and before it the starting window's when the engine was run.
+      EXPECT_EQ(txt_test::ScriptedBackend::Refreshes() - refreshes, c.looked_for_first ? 1 : 2);
+      ASSERT_NE(TXT_GetActiveWindow(), dialog);
+      const std::string shown = FlatScreen();
+      EXPECT_NE(shown.find("Theenginecannotbestarted"), std::string::npos) << shown;
+      EXPECT_NE(shown.find(Flat("Could not start the engine " + (folder / "quelix").string() + ": " + c.reason +
+                                " (it is taken from the folder the setup program was started from)")),
+                std::string::npos)
+          << shown;
+      EXPECT_NE(shown.find(Flat("Nothing was tested. Put the engine, a program named quelix, in " +
+                                folder.string() + "/ beside the setup program")),
+                std::string::npos)
+          << shown;
+      EXPECT_EQ(shown.find("StartingBrask"), std::string::npos) << "the starting window stayed";
+      EXPECT_FALSE(fs::exists(TempFile("tmp.cfg")));
+      EXPECT_EQ(ReadFileBytes(*brask_defaults.filename), "key_fire 29\n");
+      PushKey(KEY_ENTER);  // "OK"
+      RunPass();
+      EXPECT_EQ(TXT_GetActiveWindow(), dialog);
+    }
+    TXT_CloseWindow(dialog);
+  }
 }
 
 }  // namespace

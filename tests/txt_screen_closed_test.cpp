@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 
@@ -33,6 +35,7 @@ const txt_backend_t kCountingBackend = {
     .settings_changed = [] { ++calls.other; },
     .hand_over = [] { ++calls.other; },
     .take_back = [] { ++calls.other; },
+    .wait_showing = [](int) { ++calls.other; },
     .scale = [] { ++calls.other; return 3; },
     .set_focus = [](const txt_focus_t&) { ++calls.other; },
 };
@@ -49,6 +52,12 @@ void CallEverythingClosed() {
   TXT_SetWindowTitle("closed");
   TXT_HandOverScreen();
   TXT_TakeBackScreen();
+  // The end of another program, already there: the wait returns.
+  int ended[2];
+  ASSERT_EQ(pipe(ended), 0);
+  close(ended[1]);
+  TXT_WaitShowingScreen(ended[0]);
+  close(ended[0]);
   TXT_EnableKeyMapping(0);
   TXT_EnableKeyMapping(1);
   EXPECT_EQ(TXT_GetChar(), -1);

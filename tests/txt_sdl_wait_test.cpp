@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -48,6 +50,32 @@ TEST_F(IdleWaitWithoutDisplay, EndsForAnEventQueuedWhileWaiting) {
       EXPECT_EQ(ReadCodes(), std::vector<int>{KEY_F7});
     }
   }
+}
+
+// While another program runs, the window's wait answers exposures and takes no input: keys
+// queued before and during the wait are read after it, in order; it ends when the program has.
+TEST_F(IdleWaitWithoutDisplay, WaitingForAnotherProgramLeavesTheInputQueued) {
+  int ended[2];
+  ASSERT_EQ(pipe(ended), 0);
+  PushKeyPress(SDLK_F7);
+  SDL_Event exposure{};
+  exposure.type = SDL_VIDEOEXPOSE;
+  ASSERT_EQ(SDL_PushEvent(&exposure), 0);
+  std::atomic<bool> program_ended = false;
+  std::thread program([&] {
+    SDL_Delay(30);
+    PushKeyPress(SDLK_F8);
+    SDL_Delay(30);
+    program_ended = true;
+    close(ended[1]);
+  });
+  TXT_WaitShowingScreen(ended[0]);
+  EXPECT_TRUE(program_ended) << "the wait ended before the program";
+  program.join();
+  close(ended[0]);
+  SDL_Event queued;
+  EXPECT_EQ(SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_VIDEOEXPOSEMASK), 0) << "the exposure was not answered";
+  EXPECT_EQ(ReadCodes(), (std::vector<int>{KEY_F7, KEY_F8}));
 }
 
 }  // namespace

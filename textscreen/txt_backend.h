@@ -27,6 +27,9 @@
 //    host when it needs them, and settings_changed tells it that they changed.
 #pragma once
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -110,6 +113,12 @@ struct txt_backend_t {
   // Around another program that uses the terminal (the engine).
   void (*hand_over)();
   void (*take_back)();
+  // Waits until `fd` is ready to read (the program waited for has ended), while the screen
+  // stays as it was last shown: whatever the display asks to be shown again meanwhile (a part
+  // of the window another window uncovered) is shown again, from the start of the wait on. No
+  // input is taken: what arrives waits for get_char. A back end with nothing on the screen to
+  // keep (the terminal, handed over) only waits.
+  void (*wait_showing)(int fd);
   // Each font pixel is a k x k block of the screen.
   int (*scale)();
   // Where the focus is from the next refresh on; a back end with no cursor of its own to put
@@ -133,6 +142,21 @@ int TXT_InitWithBackend(const txt_backend_t* backend);
 // the environment, as at the program's start. For tests that bring their own back end and then
 // leave the process to tests of the real ones. Does nothing while the screen is open.
 void TXT_ForgetBackendChoice();
+
+// Waits up to timeout ms (negative: without limit) until `fd` is ready to read, has hung up or
+// failed; true when it is. A signal ends the wait early (false), as any other wake-up.
+inline bool TXT_DescriptorReady(int fd, int timeout) {
+  pollfd ready = {fd, POLLIN, 0};
+  return poll(&ready, 1, timeout) > 0;
+}
+
+// Waits until `fd` is ready to read, through any signal: the wait of a back end that has
+// nothing on the screen to keep.
+inline void TXT_WaitForDescriptor(int fd) {
+  while (!TXT_DescriptorReady(fd, -1)) {
+    if (errno != EINTR) return;  // a descriptor poll cannot watch: nothing to wait for
+  }
+}
 
 // The blink phase: 1 while blinking glyphs are shown, which is during the odd 250 ms periods
 // of a millisecond clock.

@@ -78,6 +78,7 @@ void NullGetMousePosition(int* x, int* y) {
 void NullSettingsChanged() {}
 void NullHandOver() {}
 void NullTakeBack() {}
+void NullWaitShowing(int fd) { TXT_WaitForDescriptor(fd); }
 int NullScale() { return 1; }
 void NullSetFocus(const txt_focus_t&) {}
 
@@ -94,6 +95,7 @@ constexpr txt_backend_t kNullBackend = {
     .settings_changed = NullSettingsChanged,
     .hand_over = NullHandOver,
     .take_back = NullTakeBack,
+    .wait_showing = NullWaitShowing,
     .scale = NullScale,
     .set_focus = NullSetFocus,
 };
@@ -363,6 +365,10 @@ void TXT_HandOverScreen() {
 
 void TXT_TakeBackScreen() {
   active->take_back();
+}
+
+void TXT_WaitShowingScreen(int fd) {
+  active->wait_showing(fd);
 }
 
 int TXT_GetChar() {

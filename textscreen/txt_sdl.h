@@ -136,6 +136,13 @@ int TXT_FellBackToTerminal();
 void TXT_HandOverScreen();
 void TXT_TakeBackScreen();
 
+// Waits until `fd` is ready to read (a program the caller waits for has ended, a pidfd), while
+// the screen stays as it was last shown: a part of the window that another window uncovers
+// meanwhile is shown again at once, as it was. Nothing is drawn anew and no input is taken; what
+// arrives waits for the next TXT_GetChar. With no screen open, or in the terminal (handed over
+// to the other program), it only waits.
+void TXT_WaitShowingScreen(int fd);
+
 // The 4000-byte cell buffer; valid between TXT_Init and TXT_Shutdown.
 unsigned char* TXT_GetScreenData();
 

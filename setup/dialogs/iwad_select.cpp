@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "execute.h"
+#include "launch.h"
 #include "textscreen.h"
 #include "txt_dropdown.h"
 
@@ -23,6 +24,15 @@ namespace {
 
 // What is chosen when the engine reports no IWAD: the engine's own default game.
 constexpr const char* kFallbackIWAD = "Brask 2";
+
+// The IWADs the engine reports; none, with the reason shown, when it cannot be started.
+int InstalledIWADs() {
+  if (!EngineReady(kNoIwadsFound)) return 0;
+  const int installed = FindInstalledIWADs();
+  // The engine was there when looked for, and went before it could be started.
+  if (!EngineStartFailure().empty()) ShowEngineStartFailure(kNoIwadsFound);
+  return installed;
+}
 
 }  // namespace
 
@@ -45,7 +55,7 @@ void IWADSelected(txt_widget_t*, void*) {
 }
 
 txt_widget_t* IWADSelector() {
-  const int installed = FindInstalledIWADs();
+  const int installed = InstalledIWADs();
 
   int num_found = 0;
   for (const char*& entry : found_iwads) entry = nullptr;

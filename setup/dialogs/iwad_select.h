@@ -28,7 +28,8 @@ extern const char* iwadfile;     // file name of the chosen IWAD, borrowed from 
 
 // A new selector widget, built from what the engine reports now (the engine is run and waited
 // for), with the first installed IWAD chosen. When the engine reports none, "Brask 2" is shown
-// and chosen, so the engine is still given brask2.wad.
+// and chosen, so the engine is still given brask2.wad; when the engine cannot be started, a
+// window over the dialog says why (launch.h), once for each selector made.
 txt_widget_t* IWADSelector();
 
 // Sets iwadfile from the current choice; the dropdown's "changed" callback.

@@ -42,7 +42,7 @@ void StartSinglePlayerGame(txt_widget_t* widget, void* user_data);
 void StartServerGame(txt_widget_t* widget, void* user_data);
 
 // Writes the response file, saves, runs the engine and ends the program (see SaveAndLaunch);
-// returns only when the save failed, with the failure shown.
+// returns only when the save failed or the engine cannot be started, with the reason shown.
 void StartGame(int multiplayer);
 
 // The lines StartGame writes from the choices, before the program's own arguments.

@@ -84,8 +84,9 @@ void InitTextscreen() {
   TXT_SetDesktopTitle(kSetupTitle);
   SetIcon();
   // The engine gets the terminal in its ordinary state while it runs; the screen is repainted
-  // whole after it.
-  SetEngineRunHooks({TXT_HandOverScreen, TXT_TakeBackScreen});
+  // whole after it. The window stays whole while the engine runs with it open ("Test", the IWAD
+  // detection): a part another window uncovers meanwhile is shown again.
+  SetEngineRunHooks({TXT_HandOverScreen, TXT_TakeBackScreen, TXT_WaitShowingScreen});
 }
 
 void RestartTextscreen() {

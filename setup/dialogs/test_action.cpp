@@ -4,10 +4,12 @@
 #include <string>
 
 #include "execute.h"
+#include "launch.h"
 #include "program_config.h"
 #include "textscreen.h"
 
 void TestCallback(txt_widget_t*, void*) {
+  if (!EngineReady(kNothingTested)) return;
   txt_window_t* window = TXT_NewWindow("Starting Brask");
   txt_label_t* label = TXT_NewLabel("Starting Brask to test the\nsettings.  Please wait.");
   TXT_SetWidgetAlign(label, TXT_HORIZ_CENTER);
@@ -28,6 +30,8 @@ void TestCallback(txt_widget_t*, void*) {
   TXT_CloseWindow(window);
   std::remove(main_file.c_str());
   std::remove(extra_file.c_str());
+  // The engine was there when looked for, and went before it could be started.
+  if (!EngineStartFailure().empty()) ShowEngineStartFailure(kNothingTested);
 }
 
 txt_window_action_t* TestConfigAction() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,15 +26,69 @@ int start_failure_error = 0;
 
 engine_run_hooks_t run_hooks;
 
+// The folders execvp looks through for a bare name: those of PATH, or the C library's own list
+// when PATH is unset.
+std::string SearchPath() {
+  if (const char* search = std::getenv("PATH")) return search;
+  return "/bin:/usr/bin";
+}
+
 void NoteStartFailure(const std::string& path, int error) {
   start_failure_error = error;
   start_failure = "Could not start the engine " + path + ": " + std::strerror(error);
   if (path.find('/') != std::string::npos) {
     start_failure += " (it is taken from the folder the setup program was started from)";
   } else {
-    const char* search = std::getenv("PATH");
-    start_failure += std::string(" (looked for in the folders of PATH: ") + (search != nullptr ? search : "") + ")";
+    start_failure += " (looked for in the folders of PATH: " + SearchPath() + ")";
   }
+}
+
+// What execve would answer for the file at `path`, without running it: 0 when it would start
+// it; else ENOENT or ENOTDIR for a file that is not there, EACCES for one that cannot be run
+// (not a regular file, not executable, on a file system mounted noexec).
+int RunError(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EACCES;
+  if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return errno;
+  return 0;
+}
+
+// Whether execvp goes on to the next folder of the search path after this answer.
+bool SearchGoesOn(int error) {
+  return error == EACCES || error == ENOENT || error == ENOTDIR || error == ESTALE || error == ENODEV ||
+         error == ETIMEDOUT;
+}
+
+// What execvp would answer for a bare name: every folder of the search path in turn (an empty
+// one is the current folder) until one has a file it can run, or answers what ends the search;
+// a file found that cannot be run counts only when no folder has one that can.
+int RunErrorOnPath(const std::string& name) {
+  const std::string search = SearchPath();
+  bool cannot_run = false;
+  int error = ENOENT;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = search.find(':', begin);
+    const std::string folder = search.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    error = RunError(folder.empty() ? name : folder + "/" + name);
+    if (error == 0 || !SearchGoesOn(error)) return error;
+    if (error == EACCES) cannot_run = true;
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  return cannot_run ? EACCES : error;
+}
+
+// A descriptor that becomes ready to read when the child `pid` has ended; -1 where the system
+// has none (before Linux 5.3).
+int ProcessEndDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
 }
 
 // Reads the error number a child sends when it could not become the engine; 0 when the pipe
@@ -99,6 +154,15 @@ std::string GetFullExePath(const char* program) {
 
 const std::string& EngineStartFailure() { return start_failure; }
 
+bool EngineCanStart() {
+  start_failure.clear();
+  start_failure_error = 0;
+  const std::string path = GetFullExePath(kEngineProgram);
+  const int error = path.find('/') != std::string::npos ? RunError(path) : RunErrorOnPath(path);
+  if (error != 0) NoteStartFailure(path, error);
+  return error == 0;
+}
+
 int EngineStartFailureStatus() { return start_failure_error == ENOENT || start_failure_error == ENOTDIR ? 127 : 126; }
 
 int ExecuteCommand(const char* program, const char* argument) {
@@ -134,6 +198,13 @@ int ExecuteCommand(const char* program, const char* argument) {
   const int start_error = ReadStartError(report[0]);
   close(report[0]);
   if (start_error != 0) NoteStartFailure(GetFullExePath(program), start_error);
+  if (run_hooks.wait != nullptr) {
+    const int ended = ProcessEndDescriptor(pid);
+    if (ended >= 0) {
+      run_hooks.wait(ended);
+      close(ended);
+    }
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;

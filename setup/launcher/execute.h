@@ -40,9 +40,13 @@ int ExecuteBrask(std::unique_ptr<execute_context_t> context);
 // the terminal to the engine in its ordinary state and takes it back after, so that whatever
 // the engine is asked (a Test run, which IWAD files are installed) it gets the terminal as a
 // program started from a shell does. Nothing is done until the program says so.
+// While the engine runs, `wait` is given a descriptor that becomes ready to read when the
+// engine has ended, and returns then (the setup program keeps its window shown meanwhile); with
+// none, or where the system gives no such descriptor, the launcher blocks in waitpid alone.
 struct engine_run_hooks_t {
   void (*before)() = nullptr;
   void (*after)() = nullptr;
+  void (*wait)(int engine_ended_fd) = nullptr;
 };
 void SetEngineRunHooks(engine_run_hooks_t hooks);
 
@@ -53,6 +57,10 @@ void DiscardExecuteContext(std::unique_ptr<execute_context_t> context);
 // reason and where the engine was looked for); empty when the engine started. An engine that
 // started and then exited with 128 is not a failure to start here.
 const std::string& EngineStartFailure();
+// Looks for the engine as ExecuteCommand will start it (GetFullExePath, then the folders of PATH
+// as execvp searches them for a bare name) without starting it: true when a file is there that
+// can be run. When not, EngineStartFailure says why, in the words of a failed start.
+bool EngineCanStart();
 // What the program ends with when a game's engine could not be started: 127 when it was not
 // found, 126 when it was found but could not be run, as a shell answers.
 int EngineStartFailureStatus();

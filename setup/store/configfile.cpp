@@ -87,14 +87,18 @@ void LoadDefaultCollection(default_collection_t* collection) { LoadCollection(*c
 
 int32_t M_MakeDirectory(const char* path) { return mkdir(path, 0755) == 0 ? 0 : -1; }
 
-void M_SetConfigDir() {
+void M_FindConfigDir() {
   const char* home = std::getenv("HOME");
   if (home == nullptr) {
     configdir.clear();
     return;
   }
   configdir = std::string(home) + "/.quelix/";
-  M_MakeDirectory(configdir.c_str());
+}
+
+void M_SetConfigDir() {
+  M_FindConfigDir();
+  if (!configdir.empty()) M_MakeDirectory(configdir.c_str());
 }
 
 config_load_t LoadConfigFiles() {

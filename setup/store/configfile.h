@@ -50,7 +50,12 @@ void M_ApplyPlatformDefaults();
 // the player name from the environment.
 void ApplyStartupDefaults();
 
+// Settles `configdir` from HOME ($HOME/.quelix/, or empty without HOME) and makes the folder
+// when it is not there (mode 0755).
 void M_SetConfigDir();
+// Settles `configdir` as M_SetConfigDir does, without making the folder: for a reader that
+// writes nothing.
+void M_FindConfigDir();
 int32_t M_MakeDirectory(const char* path);  // 0 on success, -1 on failure (existing included)
 
 // A file that exists but cannot be read, and why.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config_bindings.h"
 #include "config_output.h"
 #include "config_rules.h"
 #include "config_files.h"
@@ -191,6 +192,7 @@ int Get(const command_line_t& line) {
 
 int Set(const command_line_t& line) {
   if (line.words.empty() || line.words.size() % 2 != 0) return Usage("set needs pairs of a key and a value");
+  binding_watch_t bindings;
   std::set<std::string> named;
   std::vector<std::string> notes;
   bool refused = false;
@@ -203,6 +205,7 @@ int Set(const command_line_t& line) {
       continue;
     }
     const set_result_t result = SetSetting(*setting, line.words[i + 1], line.force);
+    bindings.Changed(key);
     if (result.status == set_result_t::status_t::refused) {
       Message(result.message + (line.force ? "" : " (--force writes any value of the right type)"));
       refused = true;
@@ -225,6 +228,7 @@ int Set(const command_line_t& line) {
     return kExitRefused;
   }
   for (const std::string& note : notes) Message(note);
+  for (const std::string& cleared : bindings.Cleared()) Message(cleared);
   return SaveConfiguration() ? kExitSuccess : kExitRefused;
 }
 
@@ -233,10 +237,14 @@ int Reset(const command_line_t& line) {
     for (const setting_ref_t& setting : AllSettings()) ResetToBuiltin(setting);
     return SaveConfiguration() ? kExitSuccess : kExitRefused;
   }
+  binding_watch_t bindings;
   bool refused = false;
   for (const std::string& key : line.words) {
     if (const std::optional<setting_ref_t> setting = FindSetting(key)) {
       ResetToBuiltin(*setting);
+      // A built-in binding is bound anew, as set binds it: it takes its input from the others.
+      ClearConflicts(setting->entry->location);
+      bindings.Changed(key);
     } else {
       Message(UnknownKey(key));
       refused = true;
@@ -246,6 +254,7 @@ int Reset(const command_line_t& line) {
     Message("nothing was written");
     return kExitRefused;
   }
+  for (const std::string& cleared : bindings.Cleared()) Message(cleared);
   return SaveConfiguration() ? kExitSuccess : kExitRefused;
 }
 
@@ -276,13 +285,14 @@ int RunConfigCommand(int argc, char** argv) {
     return Usage(line.command + " takes no arguments");
   }
 
-  const std::vector<unreadable_file_t> unreadable = LoadConfiguration();
+  // Only the commands that save make the configuration folder; every other one reads.
+  const bool writes = line.command == "set" || line.command == "reset";
+  const std::vector<unreadable_file_t> unreadable = LoadConfiguration(writes);
   if (line.command == "path") {
     std::printf("%s\n%s\n", brask_defaults.filename->c_str(), extra_defaults.filename->c_str());
     return kExitSuccess;
   }
   ReportUnreadable(unreadable);
-  const bool writes = line.command == "set" || line.command == "reset";
   if (writes && !unreadable.empty() && !(line.command == "reset" && line.words.empty())) {
     // Saving now would replace what the file holds with built-in values.
     Message("nothing was written; quelix-config reset starts afresh with the built-in values");

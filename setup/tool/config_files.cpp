@@ -4,12 +4,14 @@
 
 #include "config_save.h"
 
-std::vector<unreadable_file_t> LoadConfiguration() {
+std::vector<unreadable_file_t> LoadConfiguration(bool for_saving) {
   ApplyStartupDefaults();
-  M_SetConfigDir();
-  const config_load_t load = LoadConfigFiles();
-  for (const std::string& note : load.notes) std::fprintf(stderr, "%s\n", note.c_str());
-  return load.unreadable;
+  if (for_saving) {
+    M_SetConfigDir();
+  } else {
+    M_FindConfigDir();
+  }
+  return LoadConfigFiles().unreadable;
 }
 
 bool SaveConfiguration() {

@@ -7,10 +7,12 @@
 
 #include "configfile.h"
 
-// The setup program's configuration phase. The store's notes about "-config" and "-extraconfig"
-// go to standard error, so that standard output carries data alone. Answers the files that exist
-// but cannot be read (their settings keep the built-in values).
-std::vector<unreadable_file_t> LoadConfiguration();
+// The setup program's configuration phase, without the notes the setup program prints about
+// "-config" and "-extraconfig" (the user named those files). The configuration folder is made
+// only for a command that will save (`for_saving`): a command that only reads leaves the disk as
+// it was. Answers the files that exist but cannot be read (their settings keep the built-in
+// values).
+std::vector<unreadable_file_t> LoadConfiguration(bool for_saving);
 
 // Saves both files with the one save (config_save.h): when either cannot be saved, neither
 // changes. Each failure is one line on standard error.

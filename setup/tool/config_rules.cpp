@@ -145,7 +145,7 @@ set_result_t SetChoice(default_t& entry, const setting_facts_t& facts, std::stri
 }
 
 set_result_t SetKey(default_t& entry, std::string_view text, bool force) {
-  const std::string accepts = "a key by the name the keyboard dialog shows (UP, CTRL, F1, w, ',', '1'), "
+  const std::string accepts = "a key by the name the keyboard dialog shows (UP, CTRL, F1, W or w, ',', '1'), "
                               "none, or the file's number of a key";
   const std::optional<key_value_t> key = ParseKey(text);
   if (!key) return Refused(entry, "\"" + std::string(text) + "\" names no key; " + accepts);
@@ -320,10 +320,13 @@ std::string NamedValue(const default_t& entry) {
   const int code = *static_cast<const int*>(entry.location);
   if (code == kNoKey) return "none";
   if (code >= '0' && code <= '9') return std::string("'") + static_cast<char>(code) + "'";
+  // A capital's code is no key a keyboard gives (keys arrive unshifted): its name would read
+  // back as the small letter.
+  if (code >= 'A' && code <= 'Z') return FileText(entry);
+  // As the keyboard dialog shows it: a letter in capitals (which set reads in either case), a
+  // sign as itself.
   const std::string name = KeyName(code);
-  if (name.size() > 1 && name.rfind("??", 0) != 0) return name;
-  // A letter by the key's own character, as it is typed: the dialog shows it in capitals.
-  if (code > 32 && code <= 126) return std::string(1, static_cast<char>(code));
+  if (name.rfind("??", 0) != 0) return name;
   return FileText(entry);
 }
 

@@ -34,9 +34,9 @@ set_result_t SetSetting(setting_ref_t setting, std::string_view text, bool force
 set_result_t SettleDisplay(const std::set<std::string>& named, bool force);
 
 // The value of a key binding by the name the keyboard dialog shows for it ("UP", "CTRL",
-// "EQUALS"), a letter or sign as the character ("w", ","), a digit in single quotes ("'1'": a
-// bare number is the file's number), "none" for no key, and the file's number for a key with no
-// name. Other settings give FileText.
+// "EQUALS", a letter in capitals as "W", a sign as ","), a digit in single quotes ("'1'": a bare
+// number is the file's number), "none" for no key, and the file's number for a key with no
+// name. Other settings give FileText. Every one of them set reads back as the same key.
 std::string NamedValue(const default_t& entry);
 
 // Which dialog edits the setting, or nullptr for the settings that only the files hold.

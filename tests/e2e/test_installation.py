@@ -201,7 +201,7 @@ class Installation(unittest.TestCase):
         program = self.path("bin/quelix-config")
         env = {"HOME": home, "PATH": "/usr/bin:/bin"}
         self.assertEqual(run(program, "set", "key_up", "w", env=env).returncode, 0)
-        self.assertEqual(run(program, "get", "--names", "key_up", env=env).stdout, "w\n")
+        self.assertEqual(run(program, "get", "--names", "key_up", env=env).stdout, "W\n")
         # bash-completion finds the completion by the command's name in its folder.
         script = ('source /usr/share/bash-completion/bash_completion\n'
                   'source "$1/quelix-config"\n'

@@ -107,7 +107,7 @@ class Shell(unittest.TestCase):
         result = config_tool(home, "set", "player_name", "Ann", "key_up", "w")
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
         result = config_tool(home, "get", "--names", "key_up")
-        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "w\n", ""))
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "W\n", ""))
         result = config_tool(home, "get", "key_up", "player_name", "mouse_acceleration", "opl_io_port")
         self.assertEqual(result.stdout, "17\nAnn\n2.000000\n0x388\n")
         self.assertEqual(home.read("default.cfg"), with_lines(golden("default.cfg.golden"), {"key_up": "17"}))
@@ -171,7 +171,7 @@ class Shell(unittest.TestCase):
         self.assertEqual(config_tool(home, "diff").stdout.splitlines()[0],
                          "main  key_up                        72 -> 17")
         got = json.loads(config_tool(home, "get", "--json", "--names", "key_up", "key_fire", "sfx_volume").stdout)
-        self.assertEqual(got, {"key_up": "w", "key_fire": "CTRL", "sfx_volume": 8})
+        self.assertEqual(got, {"key_up": "W", "key_fire": "CTRL", "sfx_volume": 8})
 
         # Whatever bytes a file holds, the output is JSON: UTF-8 stays, other bytes are escaped.
         odd = self.home(extra=b'player_name "Zo\xc3\xab\xff\x01!"\nmouse_acceleration 1e39\n')
@@ -198,7 +198,7 @@ class Shell(unittest.TestCase):
             os.chmod(root, 0o555)
             for name in files:
                 os.chmod(os.path.join(root, name), 0o444)
-        for args, out in ((["get", "--names", "key_up", "player_name"], "w\nAnn\n"), (["list", "--changed"], None)):
+        for args, out in ((["get", "--names", "key_up", "player_name"], "W\nAnn\n"), (["list", "--changed"], None)):
             result = config_tool(home, *args, uid=NOBODY)
             self.assertEqual((result.returncode, result.stderr), (0, ""))
             if out:
@@ -281,11 +281,72 @@ class Shell(unittest.TestCase):
         result = config_tool(home, "-CONFIG", "/x/a.cfg", "path", "-extraconfig", "/x/b.cfg")
         self.assertEqual(result.stdout, "/x/a.cfg\n/x/b.cfg\n")
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stderr, "\tdefault file: /x/a.cfg\n        extra configuration file: /x/b.cfg\n")
+        self.assertEqual(result.stderr, "")  # the files named are not named back
         # After "--", "-config" is a value like any other.
         result = config_tool(home, "set", "--", "chatmacro5", "-config", "chatmacro6", "x")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertEqual(config_tool(home, "get", "chatmacro5", "chatmacro6").stdout, "-config\nx\n")
+
+    def test_commands_that_only_read_make_nothing_and_print_only_what_was_asked(self):
+        home = self.home()  # no configuration folder
+        other = os.path.join(home.tmp, "elsewhere")
+        commands = (["list"], ["list", "--json"], ["list", "--changed"], ["get", "key_up"],
+                    ["get", "--names", "--json", "key_up"], ["diff"], ["diff", "--json"], ["path"],
+                    ["-config", os.path.join(other, "a.cfg"), "-extraconfig", os.path.join(other, "b.cfg"),
+                     "get", "key_up"])
+        for args in commands:
+            with self.subTest(args):
+                result = config_tool(home, *args)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                if args not in (["list", "--changed"], ["diff"]):  # nothing differs from the built-in values
+                    self.assertNotEqual(result.stdout, "")
+                self.assertEqual(os.listdir(home.path), [])
+                self.assertFalse(os.path.exists(other))
+        # The completion of keys runs the program's list.
+        script = ('source /usr/share/bash-completion/bash_completion\nsource "$1"\n'
+                  'COMP_WORDS=(quelix-config get key_u); COMP_CWORD=2; COMP_LINE="quelix-config get key_u"\n'
+                  'COMP_POINT=${#COMP_LINE}; _quelix_config; printf "%s\\n" "${COMPREPLY[@]}"\n')
+        completion = os.path.join(SOURCE_DIR, "dist", "quelix-config.bash-completion")
+        result = subprocess.run(["bash", "-c", script, "bash", completion], capture_output=True, text=True,
+                                timeout=30, stdin=subprocess.DEVNULL,
+                                env={"PATH": ARGS.build_dir + ":/usr/bin:/bin", "HOME": home.path})
+        self.assertEqual(sorted(result.stdout.split()), ["key_up", "key_use"])
+        self.assertEqual(os.listdir(home.path), [])
+        # The commands that write make the folder, as the setup program does.
+        self.assertEqual(config_tool(home, "set", "sfx_volume", "3").returncode, 0)
+        self.assertEqual(sorted(os.listdir(home.config)), ["default.cfg", "qlx-brask.cfg"])
+
+    def test_set_and_reset_keep_bindings_free_of_conflicts_and_say_which_they_cleared(self):
+        home = self.home()
+        result = config_tool(home, "set", "key_down", "UP")
+        self.assertEqual((result.returncode, result.stderr), (0, "quelix-config: key_up: cleared, as the "
+                                                                 "Keyboard configuration dialog does: UP is key_down's now\n"))
+        result = config_tool(home, "reset", "key_up")
+        self.assertEqual((result.returncode, result.stderr), (0, "quelix-config: key_down: cleared, as the "
+                                                                 "Keyboard configuration dialog does: UP is key_up's now\n"))
+        self.assertEqual(config_tool(home, "get", "--names", "key_up", "key_down").stdout, "UP\nnone\n")
+        # Both named: each takes its own built-in key back, and nothing is cleared.
+        self.assertEqual(config_tool(home, "set", "key_down", "UP").returncode, 0)
+        result = config_tool(home, "reset", "key_down", "key_up")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(home.read("default.cfg"), golden("default.cfg.golden"))
+        # A button, as the mouse dialog takes it.
+        result = config_tool(home, "set", "mouseb_fire", "1")
+        self.assertEqual(result.stderr, "quelix-config: mouseb_forward: cleared, as the Mouse configuration "
+                                        "dialog does: 1 is mouseb_fire's now\n")
+        result = config_tool(home, "reset", "mouseb_forward")
+        self.assertEqual(result.stderr, "quelix-config: mouseb_fire: cleared, as the Mouse configuration "
+                                        "dialog does: 1 is mouseb_forward's now\n")
+        self.assertEqual(config_tool(home, "get", "mouseb_fire", "mouseb_forward").stdout, "-1\n1\n")
+
+    def test_a_letter_is_printed_as_the_dialog_shows_it_and_set_takes_either_case(self):
+        homes = {case: self.home() for case in ("W", "w")}
+        for case, home in homes.items():
+            result = config_tool(home, "set", "key_fire", case, "key_use", "'E'")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(config_tool(home, "get", "--names", "key_fire", "key_use").stdout, "W\nE\n")
+        self.assertEqual(homes["W"].read("default.cfg"), homes["w"].read("default.cfg"))
+        self.assertEqual(parse_config(homes["W"].read("default.cfg").decode())["key_fire"], "17")
 
     def test_the_readmes_copy_example_copies_the_changed_settings(self):
         source = self.home()

@@ -3,7 +3,9 @@ the level warp, the network game and the join dialog, each ended by its launch, 
 multiplayer settings ended through the quit dialog. Every launch is checked by the whole
 response file the stand-in received and by the configuration files saved with it."""
 import os
+import re
 import shutil
+import signal
 import sys
 import tempfile
 import unittest
@@ -19,10 +21,16 @@ OWN_LINES = '-nomusic\n"my demo"\n'
 FINDIWADS = "-findiwads\n"  # every dialog asks the engine for the installed IWADs first
 MENU_ROW = {"Start a Network Game": 7, "Join a Network Game": 8, "Multiplayer Configuration": 9}
 VALUE_COLUMN = 12  # the game options' values start 12 cells after their labels
+ENGINE_MISSING_TITLE = "The engine cannot be started"
 
 
 def screen_text(shot):
     return [shot.text(0, row, 80) for row in range(25)]
+
+
+def flat(text):
+    """Text without white space or window frames: a message as its window wraps it, or not."""
+    return re.sub(r"[\s\u00b3\u00b1]", "", text)
 
 
 def find(shot, text):
@@ -73,6 +81,11 @@ class StartGame(unittest.TestCase):
 
     def wait_text(self, text, timeout=10):
         return self.app.wait_screen(lambda s: find(s, text) is not None, timeout,
+                                    what=f"{text!r} on the screen")
+
+    def wait_message(self, text, timeout=10):
+        """Waits until the screen shows text, which a message window may have wrapped anywhere."""
+        return self.app.wait_screen(lambda s: flat(text) in flat("".join(screen_text(s))), timeout,
                                     what=f"{text!r} on the screen")
 
     def click_text(self, text, offset=0):
@@ -189,25 +202,93 @@ class StartGame(unittest.TestCase):
                          "-skill 3\n-warp 1\n" + OWN_LINES)
         self.assertEqual(self.arguments()[:3], ["-nosound", "-deh", "100%.deh"])
 
-    def test_without_an_engine_the_level_warp_offers_brask2_and_the_failed_start_is_reported(self):
-        # The program alone in a folder, with no engine there or on the PATH.
+    def test_without_an_engine_each_dialog_says_why_in_a_window_and_the_program_stays(self):
+        # The program copied alone into a folder, with no engine there or on the PATH, as a
+        # player has it who installed the package and started it from the desktop.
         folder = os.path.join(self.dir, "bin")
         os.mkdir(folder)
         program = shutil.copy(os.path.join(ARGS.build_dir, "quelix-setup"), folder)
         self.start("brask.wad", program=program, env={"PATH": "/usr/bin:/bin"})
+        failure = ("Could not start the engine %s/quelix: No such file or directory (it is taken from the folder "
+                   "the setup program was started from)" % folder)
+
+        # The detection, when the dialog opens: once, over the dialog.
         self.app.key("F1")
-        self.wait_text("Level Warp")
+        self.wait_message(failure)
+        self.wait_message("Without it the installed IWAD files cannot be found: the game offered is Brask 2.")
+        self.app.key("Return")  # "OK"
         self.wait_text("Game        Brask 2")
         self.wait_text("Level warp  MAP01")
+        self.assertIsNone(find(self.app.screenshot(), ENGINE_MISSING_TITLE))
+
+        # The launch: the settings are saved, no game starts, the dialog stays.
         self.app.key("F10")
-        # The engine that could not be started is named with where it was looked for, and the
-        # program ends with the status a shell gives a command it cannot find.
-        self.assertEqual(self.app.wait_exit(20), 127)
-        self.assertFalse(os.path.exists(self.responses))  # no engine ever ran
-        self.app.stop()  # collects everything the program wrote
-        self.assertEqual(self.app.stderr.decode(), "Could not start the engine %s/quelix: No such file or directory "
-                         "(it is taken from the folder the setup program was started from)\n" % folder)
+        self.wait_message(failure)
+        self.wait_message("No game was started; the settings are saved.")
+        self.assertIsNone(self.app.proc.poll(), "the program ended")
         self.assert_settings_saved_unchanged()
+        self.app.key("Escape")
+        self.wait_text("Level Warp")
+        self.app.key("Escape")
+        self.wait_text("Main Menu")
+
+        # "Test" in a control dialog: said at each press, nothing run.
+        self.app.key(*["Down"] * 2, "Return")  # Configure Keyboard
+        self.wait_text("Keyboard configuration")
+        for _ in range(2):
+            self.app.key("t")
+            self.wait_message(failure)
+            self.wait_message("Nothing was tested.")
+            self.app.key("Return")
+            self.app.wait_screen(lambda s: find(s, ENGINE_MISSING_TITLE) is None, what="the message closed")
+            self.wait_text("Keyboard configuration")
+        self.assertIsNone(self.app.proc.poll(), "the program ended")
+        self.assertFalse(os.path.exists(self.responses))  # no engine ever ran
+        self.assertEqual(os.listdir(self.home), [".quelix"])
+        self.app.stop()  # collects everything the program wrote
+        self.assertEqual(self.app.stderr.decode(), "")
+
+    def test_the_window_stays_as_it_was_while_the_engine_looks_for_the_iwads(self):
+        # An engine that waits, when asked for the IWADs, until the test lets it go on as the
+        # stand-in, beside a link to the program (which starts the engine from its own folder).
+        folder = os.path.join(self.dir, "bin")
+        os.mkdir(folder)
+        started, release = os.path.join(self.dir, "started"), os.path.join(self.dir, "release")
+        stand_in = os.path.abspath(os.path.join(ARGS.build_dir, "quelix"))
+        with open(os.path.join(folder, "quelix"), "w") as f:
+            f.write(f'#!/bin/sh\n: > "{started}"\nn=0\n'
+                    f'while [ ! -e "{release}" ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done\n'
+                    f'exec "{stand_in}" "$@"\n')
+        os.chmod(os.path.join(folder, "quelix"), 0o755)
+        program = os.path.join(folder, "quelix-setup")
+        os.symlink(os.path.abspath(os.path.join(ARGS.build_dir, "quelix-setup")), program)
+        self.addCleanup(lambda: open(release, "w").close())
+        self.start("brask.wad", program=program)
+        self.app.move(0, 0)  # the pointer over no button, nor over the covers below
+        before = self.app.wait_screen(lambda s: find(s, "Main Menu"), what="the main menu")
+        _, _, width, height = self.app.window_geometry()
+
+        def shown_as_before(what):
+            self.app.wait_screen(lambda s: s.pixels == before.pixels, what=what)
+
+        # A window uncovered just before the key that opens the dialog: the program, stopped
+        # meanwhile, reads both at once, and the engine runs before the next frame is drawn.
+        os.kill(self.app.proc.pid, signal.SIGSTOP)
+        try:
+            self.app.cover_and_uncover(width // 8, height // 8, width // 2, height // 2)
+            self.app.key("F1")
+        finally:
+            os.kill(self.app.proc.pid, signal.SIGCONT)
+        xharness.wait_until(lambda: os.path.exists(started), 10, "the engine to be asked for the IWADs")
+        shown_as_before("the main menu whole before the engine runs")
+        # Uncovered while the engine runs.
+        self.app.cover_and_uncover(width // 4, height // 3, width // 2, height // 2, rgb=0xff00ff)
+        shown_as_before("the main menu whole while the engine runs")
+        self.assertFalse(os.path.exists(release))
+        self.assertIsNone(self.app.proc.poll())
+        open(release, "w").close()
+        self.wait_text("Level Warp")
+        self.wait_text("Game        Brask")
 
     # Joining.
 

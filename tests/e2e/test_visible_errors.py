@@ -1,7 +1,8 @@
 """Failures a player sees, with quelix-setup run as a player runs it (from the desktop, where
 standard error is read by nobody): a save that fails is shown in a window and the program stays
-open; an engine that cannot be started is named on standard error with where it was looked
-for, and the program ends with a status that is not 0; a window that cannot be opened says why.
+open; an engine that cannot be started is named in a window with where it was looked for, and
+the program stays open (on standard error, with a status that is not 0, when the screen has
+already closed for the game); a window that cannot be opened says why.
 A run where nothing fails prints what it always printed."""
 import os
 import re
@@ -16,6 +17,7 @@ from fixtures import WindowWithTmpdir  # noqa: E402
 ARGS = None
 
 SAVE_FAILED_TITLE = "Settings not saved"
+ENGINE_MISSING_TITLE = "The engine cannot be started"
 
 
 def flat(text):
@@ -140,22 +142,30 @@ class VisibleErrors(WindowWithTmpdir):
 
     # An engine that cannot be started.
 
-    def test_a_game_whose_engine_cannot_be_started_names_it_and_ends_with_a_failure_status(self):
-        cases = [("no engine beside the program", None, 127, "No such file or directory",
-                  "(it is taken from the folder the setup program was started from)"),
-                 ("an engine that is not executable", 0o644, 126, "Permission denied",
-                  "(it is taken from the folder the setup program was started from)")]
-        for name, mode, status, reason, where in cases:
+    def test_a_game_whose_engine_cannot_be_started_is_named_in_a_window_and_the_program_stays(self):
+        cases = [("no engine beside the program", None, "No such file or directory"),
+                 ("an engine that is not executable", 0o644, "Permission denied")]
+        for name, mode, reason in cases:
             with self.subTest(name):
                 folder = self.program_alone(engine=mode)
                 run = self.run_setup(args=["-nomonsters"], program_dir=folder).start()
                 col, row = run.wait_text("Save parameters and launch BRASK")
                 run.click_cell(col + 2, row)
-                self.assertEqual(run.wait_exit(), status)
-                self.assertEqual(run.app.stderr.decode(), "Could not start the engine %s/quelix: %s %s\n"
-                                 % (folder, reason, where))
-                # The settings were saved before the launch, as always.
+                run.wait_text(ENGINE_MISSING_TITLE)
+                wait_message(run, "Could not start the engine %s/quelix: %s (it is taken from the folder the setup "
+                             "program was started from)" % (folder, reason))
+                wait_message(run, "No game was started; the settings are saved. Put the engine, a program named "
+                             "quelix, in %s/ beside the setup program" % folder)
+                self.assertIsNone(run.app.proc.poll(), "the program ended")
+                # The settings were saved before the launch, as always; no response file is left.
                 self.assertTrue(os.path.exists(run.main_file()))
+                self.assertEqual([p for p in self.files_left_in_tmp() if p.endswith(".rsp")], [])
+                run.key("Return")  # "OK"
+                run.wait_text("Main Menu")
+                self.assertIsNone(run.find_text(ENGINE_MISSING_TITLE))
+                self.answer_quit(run, "No")
+                self.assertEqual(run.wait_exit(), 0)
+                self.assertEqual(run.app.stderr.decode(), "")
                 run.stop()
                 shutil.rmtree(folder)
 
@@ -167,10 +177,30 @@ class VisibleErrors(WindowWithTmpdir):
         run.start()
         col, row = run.wait_text("Save parameters and launch BRASK")
         run.click_cell(col + 2, row)
+        wait_message(run, "Could not start the engine quelix: No such file or directory (looked for in the "
+                     "folders of PATH: %s:/usr/bin:/bin)" % search)
+        wait_message(run, "Install the engine, a program named quelix, in one of those folders")
+        self.assertIsNone(run.app.proc.poll(), "the program ended")
+        run.key("Escape")
+        run.wait_text("Main Menu")
+        self.answer_quit(run, "No")
+        self.assertEqual(run.wait_exit(), 0)
+
+    def test_an_engine_that_fails_once_the_screen_is_closed_is_named_on_standard_error(self):
+        # Found and executable when the program looks, so the screen closes for the game; its
+        # start fails all the same (as when the engine goes in between): then only standard
+        # error and the status can say it, as before.
+        folder = self.program_alone()
+        with open(os.path.join(folder, "quelix"), "w") as f:
+            f.write("#!/nonexistent/interpreter\n")
+        os.chmod(os.path.join(folder, "quelix"), 0o755)
+        run = self.run_setup(args=["-nomonsters"], program_dir=folder).start()
+        col, row = run.wait_text("Save parameters and launch BRASK")
+        run.click_cell(col + 2, row)
         self.assertEqual(run.wait_exit(), 127)
-        self.assertEqual(run.app.stderr.decode(),
-                         "Could not start the engine quelix: No such file or directory (looked for in the "
-                         "folders of PATH: %s:/usr/bin:/bin)\n" % search)
+        self.assertEqual(run.app.stderr.decode(), "Could not start the engine %s/quelix: No such file or directory "
+                         "(it is taken from the folder the setup program was started from)\n" % folder)
+        self.assertTrue(os.path.exists(run.main_file()))
 
     # A window that cannot be opened, and a run where nothing fails.
 

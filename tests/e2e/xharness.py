@@ -612,6 +612,38 @@ class App:
         finally:
             xlib.XCloseDisplay(display)
 
+    def cover_and_uncover(self, x, y, w, h, rgb=0x00ff00):
+        """Puts a window of another client, filled with one colour, over the pixels x, y, w, h
+        of this window, and takes it away again, as a window moved across it would: the X server
+        keeps nothing of what it covered, and the part is this window's to show again."""
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                             ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                             ctypes.c_ulong]
+        xlib.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        left, top = self.window_position()
+        display = xlib.XOpenDisplay(self.x.display.encode())
+        if not display:
+            raise RuntimeError("cannot open the X display")
+        try:
+            cover = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), left + x, top + y, w, h,
+                                             0, 0, rgb)
+            xlib.XMapRaised(display, cover)
+            # Once the server has answered, the cover is on the screen, filled.
+            xlib.XSync(display, 0)
+            xlib.XDestroyWindow(display, cover)
+            xlib.XSync(display, 0)
+        finally:
+            xlib.XCloseDisplay(display)
+
     def screenshot(self):
         self._check_alive()
         self.last_shot = Screenshot(self.x.run("xwd", "-silent", "-id", str(self.wid)),

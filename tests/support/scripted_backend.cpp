@@ -130,6 +130,7 @@ void SettingsChanged() {}
 // Shows nothing another program could disturb.
 void HandOver() {}
 void TakeBack() {}
+void WaitShowing(int fd) { TXT_WaitForDescriptor(fd); }
 
 int Scale() {
   return 1;
@@ -158,6 +159,7 @@ const txt_backend_t ScriptedBackend::kTable = {
     .settings_changed = SettingsChanged,
     .hand_over = HandOver,
     .take_back = TakeBack,
+    .wait_showing = WaitShowing,
     .scale = Scale,
     .set_focus = SetFocus,
 };

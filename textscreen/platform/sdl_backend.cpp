@@ -269,6 +269,37 @@ int SdlScale() {
 void SdlHandOver() {}
 void SdlTakeBack() {}
 
+// Takes the exposures SDL queued out of its queue; true when there was one.
+bool TakeExposures() {
+  SDL_Event exposure;
+  bool taken = false;
+  while (SDL_PeepEvents(&exposure, 1, SDL_GETEVENT, SDL_VIDEOEXPOSEMASK) > 0) {
+    taken = true;
+  }
+  return taken;
+}
+
+// While another program runs, the window is shown as it was: SDL 1.2 shows an uncovered part of
+// it again from its own image when its events are pumped; where the library only queues an
+// exposure, the surface, which holds what was last shown, is shown again whole. So it is at
+// once when an exposure read with the input before the wait is still to be answered by the
+// next refresh. Input stays in SDL's queue for get_char.
+void SdlWaitShowing(int fd) {
+  bool show_whole = !shown_cells_valid;
+  for (;;) {
+    SDL_PumpEvents();
+    if (TakeExposures() || show_whole) {
+      SDL_Rect whole = {0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)};
+      TXT_ShowWindowRects(&whole, 1);
+      show_whole = false;
+      continue;
+    }
+    if (TXT_WaitOnDisplayOrDescriptor(fd)) {
+      return;
+    }
+  }
+}
+
 // The window shows the selection by its colours alone; it has no cursor to put on the focus.
 void SdlSetFocus(const txt_focus_t&) {}
 
@@ -287,6 +318,7 @@ const txt_backend_t txt_sdl_backend = {
     .settings_changed = SdlSettingsChanged,
     .hand_over = SdlHandOver,
     .take_back = SdlTakeBack,
+    .wait_showing = SdlWaitShowing,
     .scale = SdlScale,
     .set_focus = SdlSetFocus,
 };

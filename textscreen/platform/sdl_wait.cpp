@@ -107,6 +107,19 @@ void TXT_WaitOnDisplay(int timeout) {
   poll(&fds, 1, timeout < 0 ? -1 : timeout);
 }
 
+bool TXT_WaitOnDisplayOrDescriptor(int fd) {
+  constexpr int kPollingInterval = 10;
+  // Events Xlib already holds are not announced again by the connection; the caller pumps them.
+  if (!TXT_CanWaitOnDisplay() || XEventsQueued(connection.display, QueuedAlready) > 0) {
+    return TXT_DescriptorReady(fd, kPollingInterval);
+  }
+  pollfd fds[2] = {{fd, POLLIN, 0}, {connection.fd, POLLIN, 0}};
+  if (poll(fds, 2, -1) <= 0) {
+    return false;
+  }
+  return fds[0].revents != 0;
+}
+
 void TXT_NoteKeyEvent(const SDL_Event& event) {
   const SDLKey sym = event.key.keysym.sym;
   if (!Repeats(sym)) {

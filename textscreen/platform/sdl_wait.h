@@ -27,6 +27,12 @@ bool TXT_CanWaitOnDisplay();
 // which also sends the requests Xlib holds.
 void TXT_WaitOnDisplay(int timeout);
 
+// Blocks until `fd` is ready to read (true) or the display connection has something to read
+// (false; also after a signal). Where there is no connection to block on, or SDL reads a device
+// only by polling, it returns false after 10 ms at the latest, for the caller to pump SDL's
+// events. Call it after SDL's events were pumped last.
+bool TXT_WaitOnDisplayOrDescriptor(int fd);
+
 // Follows the key presses and releases SDL reports, to know when the held key repeats.
 void TXT_NoteKeyEvent(const SDL_Event& event);
 

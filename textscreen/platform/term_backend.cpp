@@ -543,6 +543,9 @@ void TermHandOver() {
   GiveBackModes();
 }
 
+// The other program has the terminal meanwhile: nothing of the screen is shown to keep.
+void TermWaitShowing(int fd) { TXT_WaitForDescriptor(fd); }
+
 void TermTakeBack() {
   if (!terminal) return;
   terminal_wanted = 1;
@@ -567,6 +570,7 @@ const txt_backend_t txt_terminal_backend = {
     .settings_changed = TermSettingsChanged,
     .hand_over = TermHandOver,
     .take_back = TermTakeBack,
+    .wait_showing = TermWaitShowing,
     .scale = TermScale,
     .set_focus = TermSetFocus,
 };

@@ -9,13 +9,12 @@
 // draws into an 8-bit surface of its own, and each update converts its rectangles through the
 // palette, mapped here from the window's channel masks, before SDL shows them.
 //
-// sdl12-compat (SDL 2 below SDL 1.2's interface) presents the window whole at every present, and
-// differs in two ways here:
-//  - Under X11 it draws through SDL 2's renderer, which by default is OpenGL (Mesa's software
-//    OpenGL, with a thread per core, where there is no GPU) and a present of the whole window
-//    each time. The window is opened with SDL 2's software renderer drawing straight into the X
-//    window (the hints of TXT_WindowRenderHints), where the user has chosen no renderer: the
-//    same pixels at a fraction of the cost.
+// sdl12-compat (SDL 1.2's interface over SDL 2) differs in two ways here:
+//  - Under X11 it draws through SDL 2's renderer, OpenGL by default: where there is no GPU,
+//    Mesa's software OpenGL, with a thread per core. The window is opened with SDL 2's software
+//    renderer drawing straight into the X window instead (TXT_WindowRenderHints), where the user
+//    has chosen no renderer: the same pixels at a fraction of the cost. Each present still
+//    clears and copies the whole window.
 //  - It presents an update of less than the whole window only at a later event pump, and a pump
 //    presents it only when the last present is older than a frame of the display (about 14 ms
 //    under Xvfb); a program that draws and then blocks (the engine's wait) would leave it

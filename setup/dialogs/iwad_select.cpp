@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "execute.h"
+#include "setting_help.h"
 #include "textscreen.h"
 #include "txt_dropdown.h"
 
@@ -62,6 +63,7 @@ txt_widget_t* IWADSelector() {
   } else {
     txt_dropdown_list_t* list = TXT_NewDropdownList(&found_iwad_selected, found_iwads, num_found);
     TXT_SignalConnect(list, TXT_SIGNAL_CHANGED, IWADSelected, nullptr);
+    AttachTopicHelp(list, "field:iwad");
     result = TXT_AsWidget(list);
   }
 

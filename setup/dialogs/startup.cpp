@@ -8,6 +8,7 @@
 #include "execute.h"
 #include "mainmenu.h"
 #include "program_config.h"
+#include "setting_help.h"
 #include "setup_icon.h"
 #include "txt_desktop.h"
 #include "txt_sdl.h"
@@ -76,6 +77,7 @@ void InitTextscreen() {
   }
   TXT_SetDesktopTitle(kSetupTitle);
   SetIcon();
+  InstallHelpKey();
   // The engine gets the terminal in its ordinary state while it runs; the screen is repainted
   // whole after it.
   SetEngineRunHooks({TXT_HandOverScreen, TXT_TakeBackScreen});

@@ -22,7 +22,8 @@ int Count(const std::string& text, const std::string& part) {
 TEST(ManualSections, RoffTextEscapesWhatRoffWouldTakeAsItsOwn) {
   EXPECT_EQ(RoffText("built-in -iwad"), "built\\-in \\-iwad");
   EXPECT_EQ(RoffText("a \\ b"), "a \\e b");
-  EXPECT_EQ(RoffText(".not a request\n'nor this\nbut. this's fine"), "\\&.not a request\n\\&'nor this\nbut. this's fine");
+  EXPECT_EQ(RoffText(".not a request\n'nor this\nbut. this's fine"),
+            "\\&.not a request\n\\&'nor this\nbut. this's fine");
 }
 
 TEST(ManualSections, EverySettingIsInTheSectionOfItsDialogWithItsFacts) {

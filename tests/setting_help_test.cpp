@@ -145,6 +145,11 @@ class SettingHelpTest : public GameStartTest {
       const std::string text = HelpText();
       SCOPED_TRACE(title + "\n" + text);
       EXPECT_FALSE(title.empty());
+      // Whole on the screen, between the desktop's title and its bottom bar.
+      EXPECT_GE(help->window_y, 1);
+      EXPECT_LE(help->window_y + static_cast<int>(help->window_h), 24);
+      EXPECT_GE(help->window_x, 0);
+      EXPECT_LE(help->window_x + static_cast<int>(help->window_w), 80);
       if (const setting_facts_t* facts = EditedSetting(widget)) {
         // The widget's own setting, by its label, key and value now.
         EXPECT_EQ(title, SettingTitle(*facts));
@@ -271,9 +276,9 @@ TEST_F(HelpWindowTest, ASettingsHelpSaysWhereItIsSavedItsValuesAndTheDialogsActi
                               "Built-in: 5",
                               "Values: 1 to 256",
                               "Now: 12",
-                              "T=Test Starts the game to try the keyboard, mouse and",
-                              "joystick settings as they are now, without saving",
-                              "them. The setup program waits until the game ends.",
+                              "T=Test Starts the game to try the keyboard, mouse and joystick",
+                              "settings as they are now, without saving them. The setup",
+                              "program waits until the game ends.",
                               "ESC=Close ENTER=OK",
                           }));
   // The value now is read when F1 is pressed.
@@ -281,6 +286,12 @@ TEST_F(HelpWindowTest, ASettingsHelpSaysWhereItIsSavedItsValuesAndTheDialogsActi
   mouseSensitivity = 200;
   HelpOn("Speed");
   EXPECT_TRUE(ScreenShows("Now:      200"));
+  // A path too long for its line shows its end.
+  Key(KEY_ENTER);
+  const std::string deep = (dir_ / std::string(80, 'd') / "default.cfg").string();
+  brask_defaults.filename = deep;
+  HelpOn("Speed");
+  EXPECT_TRUE(ScreenShows("File:     ..." + deep.substr(deep.size() - 57) + " "));
 }
 
 TEST_F(HelpWindowTest, EachKindOfValueIsToldAsItsWidgetShowsIt) {
@@ -297,7 +308,7 @@ TEST_F(HelpWindowTest, EachKindOfValueIsToldAsItsWidgetShowsIt) {
       {"a binding with no key", [] { key_up = 0; ConfigKeyboard(); }, "Move Forward", "Move Forward",
        {"Built-in: UP", "Now: (none)"}},
       {"a mouse button", [] { mousebfire = 5; ConfigMouse(); }, "Fire weapon", "Fire weapon",
-       {"Key: mouseb_fire", "Built-in: LEFT", "Values: LEFT, RIGHT, MID, BUTTON #4 to BUTTON #15, or", "(none)",
+       {"Key: mouseb_fire", "Built-in: LEFT", "Values: LEFT, RIGHT, MID, BUTTON #4 to BUTTON #15, or (none)",
         "Now: BUTTON #6"}},
       {"an inverted check box", [] { novert = 1; ConfigMouse(); }, "Allow vertical", "Allow vertical mouse movement",
        {"Key: novert", "Built-in: ticked (0)", "Values: ticked (0) or not ticked (1)", "Now: not ticked (1)"}},
@@ -337,10 +348,35 @@ TEST_F(HelpWindowTest, AButtonsHelpSaysWhatItDoes) {
   const std::vector<std::string> rows = WindowRows();
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[0], "Other keys...");
-  EXPECT_EQ(rows[1], "Opens \"Other keys\": the keys for weapons, menu navigation,");
+  EXPECT_EQ(rows[1], "Opens \"Other keys\": the keys for weapons, menu navigation, shortcuts,");
   // No file, no key: the button holds no setting.
   EXPECT_EQ(HelpText().find("Key:"), std::string::npos);
   EXPECT_NE(HelpText().find("T=Test"), std::string::npos);
+}
+
+TEST_F(HelpWindowTest, TheDialogsKeysAreLeftOutWhenTheyWouldNotFitOnTheScreen) {
+  struct Case {
+    int paragraphs;
+    bool keys_listed;
+  };
+  // The paragraphs take a row each and a blank one between two, the facts six with the blank row
+  // above them, the frame six, and the keys four (a blank row and three of "T=Test"): with four
+  // paragraphs 23 rows, all the screen has between its bars.
+  for (const Case& c : {Case{1, true}, Case{4, true}, Case{5, false}}) {
+    SCOPED_TRACE(c.paragraphs);
+    ConfigKeyboard();
+    RunPass();
+    help_text_t help = SettingHelp(FactsOf(&key_fire));
+    help.paragraphs.assign(static_cast<std::size_t>(c.paragraphs), "A line of text.");
+    OpenHelpWindow(help);
+    RunPass();
+    const txt_window_t* window = TXT_GetActiveWindow();
+    EXPECT_GE(window->window_y, 1);
+    EXPECT_LE(window->window_y + static_cast<int>(window->window_h), 24);
+    EXPECT_EQ(HelpText().find("T=Test") != std::string::npos, c.keys_listed) << HelpText();
+    EXPECT_NE(HelpText().find("Now: CTRL"), std::string::npos);
+    CloseAll();
+  }
 }
 
 TEST_F(HelpWindowTest, TheDisplaysSizesAreOneSettingOfTwoKeysAmongTheSizesOffered) {
@@ -356,8 +392,8 @@ TEST_F(HelpWindowTest, TheDisplaysSizesAreOneSettingOfTwoKeysAmongTheSizesOffere
   EXPECT_EQ(rows.front(), "Window size");
   const std::string text = HelpText();
   EXPECT_NE(text.find("Keys: screen_width, screen_height\nBuilt-in: 320x200\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("Values: 256x200, 320x240, 512x400, 640x480, 800x600,\n960x720, 1024x800, 1280x960, "
-                      "1280x1000 or\n1600x1200\nNow: 640x480\n"),
+  EXPECT_NE(text.find("Values: 256x200, 320x240, 512x400, 640x480, 800x600, 960x720,\n"
+                      "1024x800, 1280x960, 1280x1000 or 1600x1200\nNow: 640x480\n"),
             std::string::npos)
       << text;
   Key(KEY_ESCAPE);

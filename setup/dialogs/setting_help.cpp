@@ -21,19 +21,39 @@ std::string KeyDescription(int key) {
   return buf;
 }
 
-// The rows of a table of names and texts, the texts wrapped to what is left of the width.
-void AddRows(txt_window_t* window, const std::vector<std::pair<std::string, std::string>>& rows) {
+// A path on one line of `width`: whole, or its end after "...".
+std::string PathWithin(const std::string& path, std::size_t width) {
+  if (path.size() <= width || width < 4) return path;
+  return "..." + path.substr(path.size() - (width - 3));
+}
+
+using named_rows_t = std::vector<std::pair<std::string, std::string>>;
+
+// A table of names and texts, the texts wrapped to what is left of the width.
+txt_table_t* NewRows(const named_rows_t& rows) {
   std::size_t names = 0;
   for (const auto& [name, text] : rows) names = std::max(names, name.size());
+  const std::size_t width = kHelpWidth - names - 1;
   txt_table_t* table = TXT_NewTable(2);
   TXT_SetColumnWidths(table, static_cast<int>(names + 1));
   for (const auto& [name, text] : rows) {
     txt_label_t* label = TXT_NewLabel(name);
     TXT_SetFGColor(label, TXT_COLOR_BRIGHT_CYAN);
-    TXT_AddWidgets(table, label, TXT_NewLabel(Wrapped(text, kHelpWidth - names - 1)));
+    TXT_AddWidgets(table, label, TXT_NewLabel(name == "File:" ? PathWithin(text, width) : Wrapped(text, width)));
   }
-  TXT_AddWidget(window, table);
+  return table;
 }
+
+// The rows of text a widget takes, as laid out.
+uint32_t Rows(txt_widget_ref_t widget) {
+  TXT_CalcWidgetSize(widget);
+  return widget->h;
+}
+
+// The tallest a help window may be: the screen between the desktop's title and its bottom bar.
+constexpr uint32_t kHelpWindowRows = 23;
+// The frame's rows around the text: borders, title, title bar's line, the actions and their line.
+constexpr uint32_t kHelpFrameRows = 6;
 
 // The actions of `window` that have a topic, by their key and label.
 std::vector<std::pair<std::string, std::string>> ActionRows(const txt_window_t* window) {
@@ -91,22 +111,30 @@ help_text_t TopicHelp(const widget_topic_t& topic) {
 }
 
 txt_window_t* OpenHelpWindow(const help_text_t& help) {
-  const std::vector<std::pair<std::string, std::string>> actions = ActionRows(TXT_GetActiveWindow());
+  const named_rows_t actions = ActionRows(TXT_GetActiveWindow());
   txt_window_t* window = TXT_NewWindow(help.title.c_str());
   std::string text;
   for (const std::string& paragraph : help.paragraphs) {
     text += (text.empty() ? "" : "\n\n") + Wrapped(paragraph, kHelpWidth);
   }
-  TXT_AddWidget(window, TXT_NewLabel(text));
-  std::vector<std::pair<std::string, std::string>> facts;
+  txt_label_t* description = TXT_NewLabel(text);
+  TXT_AddWidget(window, description);
+  uint32_t rows = kHelpFrameRows + Rows(description);
+  named_rows_t facts;
   for (const auto& [name, value] : help.facts) facts.emplace_back(name + ":", value);
   if (!facts.empty()) {
-    TXT_AddWidget(window, TXT_NewStrut(0, 1));
-    AddRows(window, facts);
+    txt_table_t* table = NewRows(facts);
+    TXT_AddWidgets(window, TXT_NewStrut(0, 1), table);
+    rows += 1 + Rows(table);
   }
   if (!actions.empty()) {
-    TXT_AddWidget(window, TXT_NewStrut(0, 1));
-    AddRows(window, actions);
+    // What the dialog's keys do comes last, and only where it fits.
+    txt_table_t* table = NewRows(actions);
+    if (rows + 1 + Rows(table) <= kHelpWindowRows) {
+      TXT_AddWidgets(window, TXT_NewStrut(0, 1), table);
+    } else {
+      TXT_DestroyWidget(table);
+    }
   }
   // Nothing in the window can be selected: Enter ("OK") closes it, as Escape ("Close") does.
   txt_window_action_t* ok = TXT_NewWindowAction(KEY_ENTER, "OK");

@@ -22,8 +22,8 @@
 // The signal F1 emits on the selected widget.
 inline constexpr std::string_view kHelpSignal = "help";
 
-// The width of the help window's text.
-inline constexpr std::size_t kHelpWidth = 60;
+// The width of the help window's text: the window is 4 columns wider.
+inline constexpr std::size_t kHelpWidth = 70;
 
 // What a help window says.
 struct help_text_t {
@@ -41,8 +41,10 @@ help_text_t SettingHelp(const setting_facts_t& facts);
 help_text_t TopicHelp(const widget_topic_t& topic);
 
 // Opens the help window on top: the text, then the actions of the window it opens over that
-// have a topic ("T=Test  Starts the game ..."). The description comes first in the window, so
-// that a screen reader following the terminal's cursor starts reading there.
+// have a topic ("T=Test  Starts the game ..."), where the window still fits between the
+// desktop's title and its bottom bar. The description comes first in the window, so that a
+// screen reader following the terminal's cursor starts reading there. A fact's text wraps within
+// the window; a file's path too long for one line shows its end.
 txt_window_t* OpenHelpWindow(const help_text_t& help);
 
 // F1 on the widget shows the help on the setting, on the topic, or what `show` opens (called

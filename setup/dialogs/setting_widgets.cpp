@@ -23,7 +23,9 @@ Widget* WithHelp(Widget* widget, const setting_facts_t& facts) {
 
 txt_checkbox_t* NewSettingCheckBox(int* variable) {
   const setting_facts_t& facts = FactsOf(variable);
-  if (facts.widget == widget_t::inverted_check_box) return WithHelp(TXT_NewInvertedCheckBox(facts.label, variable), facts);
+  if (facts.widget == widget_t::inverted_check_box) {
+    return WithHelp(TXT_NewInvertedCheckBox(facts.label, variable), facts);
+  }
   return WithHelp(TXT_NewCheckBox(facts.label, variable), facts);
 }
 

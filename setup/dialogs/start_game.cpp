@@ -159,7 +159,8 @@ void StartGameMenu(const char* window_title, int multiplayer) {
     TXT_AddWidget(window, WithTopicHelp(TXT_NewInvertedCheckBox("Register with master server", &privateserver),
                                         "field:privateserver"));
     TXT_AddWidgets(advanced_table,
-                   TXT_NewLabel("UDP port"), WithTopicHelp(TXT_NewIntInputBox(&udpport, kPortBoxWidth), "field:udpport"));
+                   TXT_NewLabel("UDP port"),
+                   WithTopicHelp(TXT_NewIntInputBox(&udpport, kPortBoxWidth), "field:udpport"));
   }
 
   TXT_AddWidget(window, WithTopicHelp(TXT_NewButton2("Add extra parameters...", OpenExtraParamsWindow, nullptr),

@@ -46,7 +46,9 @@ std::string AsTheFileWritesIt(const setting_facts_t& facts, const setting_value_
   }
 }
 
-std::string Ticked(bool ticked, int value) { return std::string(ticked ? "ticked" : "not ticked") + " (" + std::to_string(value) + ")"; }
+std::string Ticked(bool ticked, int value) {
+  return std::string(ticked ? "ticked" : "not ticked") + " (" + std::to_string(value) + ")";
+}
 
 std::string ChoiceText(const choices_t& choices, int value) {
   const int shown = choices.shown_as(value);
@@ -162,7 +164,8 @@ std::string ValuesTaken(const setting_facts_t& facts) {
     case widget_t::dropdown: {
       std::vector<std::string> choices;
       for (int i = 0; i < facts.choices->count; ++i) {
-        choices.push_back(std::string(facts.choices->labels[i]) + " (" + std::to_string(facts.choices->values[i]) + ")");
+        choices.push_back(std::string(facts.choices->labels[i]) + " (" + std::to_string(facts.choices->values[i]) +
+                          ")");
       }
       return Alternatives(choices);
     }

@@ -238,7 +238,8 @@ inline constexpr setting_facts_t kTable[] = {
     Key(M, "key_right", &key_right, KEY_RIGHTARROW)
         .KeyInput("Turn Right", kControls)
         .Described("The key that turns the player right. Binding it to a key that another movement, action or weapon"
-                   " key, or \"Pause game\", uses clears that other binding, unless Shift is held as the prompt opens."),
+                   " key, or \"Pause game\", uses clears that other binding, "
+                   "unless Shift is held as the prompt opens."),
     Key(M, "key_left", &key_left, KEY_LEFTARROW)
         .KeyInput("Turn Left", kControls)
         .Described("The key that turns the player left. Binding it to a key that another movement, action or weapon "
@@ -271,7 +272,8 @@ inline constexpr setting_facts_t kTable[] = {
     Key(M, "key_use", &key_use, ' ')
         .KeyInput("Use", kControls)
         .Described("The key for the game's \"use\" action. Binding it to a key that another movement, action or weapon"
-                   " key, or \"Pause game\", uses clears that other binding, unless Shift is held as the prompt opens."),
+                   " key, or \"Pause game\", uses clears that other binding, "
+                   "unless Shift is held as the prompt opens."),
     Key(M, "key_strafe", &key_strafe, KEY_RALT)
         .KeyInput("Strafe On", kControls)
         .Described("The key that turns strafing (moving sideways) on. Binding it to a key that another movement, "
@@ -327,7 +329,8 @@ inline constexpr setting_facts_t kTable[] = {
                    "is kept until either list is changed."),
     Int(M, "snd_sfxdevice", &snd_sfxdevice, SNDDEVICE_SB)
         .Dropdown(kSoundDialog, "Sound effects", &sfx_device_choices)
-        .Described("\"Disabled\" (device 0) plays no sound effects, \"PC speaker\" plays them on the PC speaker (device "
+        .Described("\"Disabled\" (device 0) plays no sound effects, \"PC "
+                   "speaker\" plays them on the PC speaker (device "
                    "1), \"Digital\" as digital sound (device 3, the Sound Blaster). Another device number shows as the"
                    " choice it falls under (4 and above as \"Digital\", any other as \"Disabled\") and is kept until "
                    "either list is changed."),

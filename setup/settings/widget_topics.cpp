@@ -14,8 +14,7 @@ const widget_topic_t kTopics[] = {
      "backward, use, strafing left and right, and the previous and next weapon."},
     {"button:Current joystick", "Current joystick", false,
      "Starts the joystick calibration: press a button on the joystick to use with the stick "
-     "centred, then held left, then held up. Escape stops it; what was measured so far stays. With"
-     " no joystick to open, a message says so and none is set."},
+     "centred, then held left, then held up. Escape stops it; what was measured so far stays."},
     {"button:Advanced", "Advanced", false,
      "Opens \"Advanced display options\": \"Fix aspect ratio\" and \"Show ENBRASK screen on exit\"."},
     {"button:Test", "Test", false,

@@ -184,7 +184,9 @@ void CalibrateJoystick(txt_widget_t*, void*) {
 void ShowJoystickHelp(txt_widget_t* button, void*) {
   help_text_t help = SettingHelp(FactsOf(&joystick_index));
   help.paragraphs.push_back(TopicOf("button:Current joystick").description);
-  help.facts.back().second = TXT_AsRecord<txt_button_t>(button)->label;
+  for (auto& [name, text] : help.facts) {
+    if (name == "Now") text = TXT_AsRecord<txt_button_t>(button)->label;  // the name the button shows
+  }
   OpenHelpWindow(help);
 }
 

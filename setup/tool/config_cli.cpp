@@ -134,10 +134,14 @@ std::string InlineObject(const std::vector<json_member_t>& members) {
   return json + "}";
 }
 
-// The name of a JSON member, copied from its text at run time: built in place, a name of seven
-// letters such as "builtin" becomes two overlapping four-byte constants in the code, whose first
-// half lintian reads as a misspelt word of the program ("buil").
-[[gnu::noipa]] std::string MemberName(const char* name) { return name; }
+// The name of a JSON member, copied from its text at run time (the compiler cannot see through
+// a volatile pointer): built in place, a name of seven letters such as "builtin" becomes two
+// overlapping four-byte constants in the code, whose first half lintian reads as a misspelt word
+// of the program ("buil").
+std::string MemberName(const char* name) {
+  const char* volatile text = name;
+  return text;
+}
 
 int List(const command_line_t& line, bool diff) {
   const bool against_builtin = line.changed || diff;

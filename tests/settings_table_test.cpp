@@ -88,10 +88,13 @@ TEST(SettingsTable, TheVariablesStartAtTheTablesBuiltInValues) {
 TEST(SettingsTable, WhatADialogOffersIsStatedWholeForEveryKindOfWidget) {
   for (const setting_facts_t& facts : kSettings) {
     SCOPED_TRACE(facts.key);
-    EXPECT_NE(facts.description, nullptr);
+    ASSERT_NE(facts.description, nullptr);
+    EXPECT_NE(std::string(facts.description), "");
     if (facts.widget == widget_t::none) {
+      // No dialog shows it; its label is the name its help and the manual give it.
       EXPECT_EQ(facts.dialog, nullptr);
-      EXPECT_EQ(facts.label, nullptr);
+      ASSERT_NE(facts.label, nullptr);
+      EXPECT_GT(std::string(facts.label).size(), 1u);
       continue;
     }
     ASSERT_NE(facts.dialog, nullptr);

@@ -190,6 +190,63 @@ TEST_F(WindowTest, TheKeyListenerSeesKeysFirst) {
   }
 }
 
+struct UnhandledKey {
+  txt_window_t* window = nullptr;
+  int key = 0;
+  int calls = 0;
+};
+
+int RecordUnhandledKey(txt_window_t* window, int key, void* seen) {
+  auto* record = static_cast<UnhandledKey*>(seen);
+  record->window = window;
+  record->key = key;
+  ++record->calls;
+  return 1;
+}
+
+int TakeF2(txt_window_t*, int key, void*) { return key == KEY_F2 ? 1 : 0; }
+
+TEST_F(WindowTest, OnlyAKeyNoPartOfTheWindowTakesReachesTheUnhandledKeyListener) {
+  struct Case {
+    const char* name;
+    int key;
+    bool reaches;
+  };
+  // F2 goes to the window's listener, Enter to the selected button, F3 to an action; F4, and
+  // Down on the last row, are taken by nobody.
+  static constexpr Case kCases[] = {
+      {"the key listener's", KEY_F2, false}, {"the selected widget's", KEY_ENTER, false},
+      {"an action's", KEY_F3, false},        {"nobody's", KEY_F4, true},
+      {"nobody's arrow", KEY_DOWNARROW, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    button_presses_ = 0;
+    txt_window_t* window = TwentyByThree(nullptr);
+    TXT_SetKeyListener(window, TakeF2, nullptr);
+    TXT_SetWindowAction(window, TXT_HORIZ_CENTER, TXT_NewWindowAction(KEY_F3, "Other"));
+    TXT_SelectWidget(window, button_);
+    UnhandledKey seen;
+    TXT_SetUnhandledKeyListener(RecordUnhandledKey, &seen);
+    PushKey(c.key);
+    TXT_DispatchEvents();
+    TXT_SetUnhandledKeyListener(nullptr, nullptr);
+    EXPECT_EQ(seen.calls, c.reaches ? 1 : 0);
+    if (c.reaches) {
+      EXPECT_EQ(seen.window, window);
+      EXPECT_EQ(seen.key, c.key);
+    }
+    EXPECT_EQ(button_presses_, c.key == KEY_ENTER ? 1 : 0);
+    TXT_CloseWindow(window);
+  }
+  // Without a listener such a key is simply not handled.
+  txt_window_t* window = TwentyByThree(nullptr);
+  PushKey(KEY_F4);
+  TXT_DispatchEvents();
+  EXPECT_EQ(TXT_GetActiveWindow(), window);
+  TXT_CloseWindow(window);
+}
+
 TEST_F(WindowTest, ActionKeysMatchBothCasesOfALetter) {
   struct Case {
     const char* name;

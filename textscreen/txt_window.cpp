@@ -23,6 +23,9 @@ static_assert(txt_table_record<txt_window_t>);
 
 namespace {
 
+TxtWindowKeyPress unhandled_key_listener = nullptr;
+void* unhandled_key_listener_data = nullptr;
+
 void EndWindowRecord(txt_table_t* table) {
   // The body table is the window's first member, so its address is the window's.
   TXT_EndWidgetRecord(reinterpret_cast<txt_window_t*>(table));
@@ -268,4 +271,12 @@ void TXT_WindowKeyPress(txt_window_t* window, int c) {
       return;
     }
   }
+  if (unhandled_key_listener != nullptr) {
+    unhandled_key_listener(window, c, unhandled_key_listener_data);
+  }
+}
+
+void TXT_SetUnhandledKeyListener(TxtWindowKeyPress listener, void* user_data) {
+  unhandled_key_listener = listener;
+  unhandled_key_listener_data = user_data;
 }

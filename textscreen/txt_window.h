@@ -5,7 +5,8 @@
 //
 // A window puts itself on top of the desktop when created and receives all input while it is
 // the top window. Its geometry is recomputed at every draw and before every mouse press.
-// Input is routed to the key or mouse listener first, then to the body, then to the actions.
+// Input is routed to the key or mouse listener first, then to the body, then to the actions;
+// a key none of them takes goes last to the unhandled-key listener, when one is set.
 // Closing emits "closed" (the window still whole and on the desktop) and then destroys the
 // window with everything it owns: its title, actions and every widget of its body.
 #pragma once
@@ -71,3 +72,9 @@ void TXT_DrawWindow(txt_window_t* window, int selected);
 
 // One input code from the desktop: a key code or a mouse code.
 void TXT_WindowKeyPress(txt_window_t* window, int c);
+
+// The listener of every window for the keys that neither the window's key listener, nor its
+// body, nor its actions take: it receives the window and the key. One for all windows (a
+// program's own keys that no window of the toolkit knows, such as a help key); none, the
+// default, leaves such keys unhandled. Mouse codes never reach it.
+void TXT_SetUnhandledKeyListener(TxtWindowKeyPress listener, void* user_data);

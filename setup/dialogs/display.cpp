@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "display_probe.h"
+#include "setting_help.h"
+#include "setting_text.h"
 #include "setting_widgets.h"
 #include "textscreen.h"
 #include "txt_checkbox.h"
@@ -98,6 +100,36 @@ void ChooseDepth() {
                  info != nullptr && info->vfmt != nullptr ? &display_bpp : nullptr);
 }
 
+// The help of a size's button: the size the two settings hold, among the sizes offered now.
+void ShowScreenSizeHelp(txt_widget_t*, void*) {
+  const std::span<const screen_mode_t> modes = OfferedModes();
+  std::vector<std::string> offered;
+  for (int i : ShownModes(modes, fullscreen, aspect_ratio_correct)) {
+    offered.push_back(ModeLabel(modes[static_cast<std::size_t>(i)]));
+  }
+  const setting_facts_t& width = FactsOf(&screen_width);
+  const setting_facts_t& height = FactsOf(&screen_height);
+  const screen_mode_t builtin = {std::get<int>(BuiltinValue(width)), std::get<int>(BuiltinValue(height))};
+  OpenHelpWindow({fullscreen ? kScreenModeHeading : kWindowSizeHeading,
+                  {TopicOf("field:screen_size").description},
+                  {{"File", SettingFile(width)},
+                   {"Keys", std::string(width.key) + ", " + height.key},
+                   {"Built-in", ModeLabel(builtin)},
+                   {"Values", offered.empty() ? "none: the display offers no mode" : Alternatives(offered)},
+                   {"Now", ModeLabel({screen_width, screen_height})}}});
+}
+
+// The help of a depth's button: the depths offered now.
+void ShowDepthHelp(txt_widget_t*, void*) {
+  help_text_t help = SettingHelp(FactsOf(&screen_bpp));
+  std::vector<std::string> offered;
+  for (const pixel_depth_t* depth : supported_bpps) offered.push_back(depth->description);
+  for (auto& [name, text] : help.facts) {
+    if (name == "Values") text = Alternatives(offered);
+  }
+  OpenHelpWindow(help);
+}
+
 }  // namespace
 
 void ModeSelected(txt_widget_t*, void* mode) {
@@ -124,6 +156,7 @@ void GenerateModesTable(txt_widget_t*, void* modes_table) {
     // The handler only reads the entry; the offered lists outlive the buttons.
     TXT_SignalConnect(button, TXT_SIGNAL_SELECTED, ModeSelected,
                       const_cast<screen_mode_t*>(&mode));
+    AttachHelp(button, ShowScreenSizeHelp, nullptr);
     TXT_AddWidget(table, button);
   }
 
@@ -188,6 +221,7 @@ void ConfigDisplay() {
       txt_radiobutton_t* button = TXT_NewRadioButton(supported_bpps[i]->description,
                                                      &selected_bpp, static_cast<int>(i));
       TXT_SignalConnect(button, TXT_SIGNAL_SELECTED, UpdateBPP, modes_table);
+      AttachHelp(button, ShowDepthHelp, nullptr);
       TXT_AddWidget(depths, button);
     }
     TXT_AddWidget(window, depths);

@@ -4,6 +4,7 @@
 
 #include "execute.h"
 #include "launch.h"
+#include "setting_help.h"
 #include "textscreen.h"
 #include "txt_dropdown.h"
 
@@ -72,6 +73,7 @@ txt_widget_t* IWADSelector() {
   } else {
     txt_dropdown_list_t* list = TXT_NewDropdownList(&found_iwad_selected, found_iwads, num_found);
     TXT_SignalConnect(list, TXT_SIGNAL_CHANGED, IWADSelected, nullptr);
+    AttachTopicHelp(list, "field:iwad");
     result = TXT_AsWidget(list);
   }
 

@@ -10,6 +10,7 @@
 
 #include "binding_rows.h"
 #include "joystick_access.h"
+#include "setting_help.h"
 #include "setting_widgets.h"
 #include "test_action.h"
 #include "textscreen.h"
@@ -179,6 +180,16 @@ void CalibrateJoystick(txt_widget_t*, void*) {
   SetCalibrationLabel();
 }
 
+// The button shows the joystick chosen and starts the calibration that chooses it.
+void ShowJoystickHelp(txt_widget_t* button, void*) {
+  help_text_t help = SettingHelp(FactsOf(&joystick_index));
+  help.paragraphs.push_back(TopicOf("button:Current joystick").description);
+  for (auto& [name, text] : help.facts) {
+    if (name == "Now") text = TXT_AsRecord<txt_button_t>(button)->label;  // the name the button shows
+  }
+  OpenHelpWindow(help);
+}
+
 void JoystickWindowClosed(txt_widget_t*, void*) {
   joystick_button = nullptr;
   if (joystick_initted) {
@@ -219,6 +230,7 @@ void ConfigJoystick() {
 
   TXT_SetColumnWidths(joystick_table, 20, 15);
   joystick_button = TXT_NewButton("zzzz");
+  AttachHelp(joystick_button, ShowJoystickHelp, nullptr);
   TXT_AddWidgets(joystick_table, TXT_NewLabel(SettingLabel(&joystick_index)), joystick_button);
 
   TXT_SetColumnWidths(button_table, 20, 15);

@@ -4,6 +4,7 @@
 
 #include "binding_rows.h"
 #include "joystick_settings.h"
+#include "setting_help.h"
 #include "setting_widgets.h"
 #include "test_action.h"
 #include "textscreen.h"
@@ -131,6 +132,8 @@ void ConfigKeyboard() {
 
   txt_checkbox_t* native_mapping = NewSettingCheckBox(&vanilla_keyboard_mapping);
   txt_checkbox_t* run = TXT_NewCheckBox("Always run", &always_run);
+  AttachTopicHelp(other_keys, "button:Other keys...");
+  AttachTopicHelp(run, "field:always_run");
   TXT_AddWidgets(window, TXT_NewSeparator("Misc."), run, native_mapping);
 
   TXT_SetColumnWidths(movement_table, 15, 4, 15, 4);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "iwad_select.h"
+#include "setting_help.h"
 #include "textscreen.h"
 #include "txt_dropdown.h"
 
@@ -56,6 +57,7 @@ txt_button_t* AddLevelButton(txt_table_t* table, txt_window_t* window, const cha
   txt_button_t* button = TXT_NewButton(label);
   TXT_SignalConnect(button, TXT_SIGNAL_PRESSED, set_warp, IntPointer(value));
   TXT_SignalConnect(button, TXT_SIGNAL_PRESSED, CloseLevelSelectDialog, window);
+  AttachTopicHelp(button, "field:level");
   TXT_AddWidget(table, button);
   return button;
 }

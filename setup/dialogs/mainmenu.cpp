@@ -12,6 +12,7 @@
 #include "mouse.h"
 #include "multiplayer.h"
 #include "program_config.h"
+#include "setting_help.h"
 #include "sound.h"
 #include "start_game.h"
 #include "textscreen.h"
@@ -81,6 +82,8 @@ void QuitConfirm(txt_widget_t*, void*) {
   txt_label_t* label = TXT_NewLabel("Exiting setup.\nSave settings?");
   txt_button_t* yes = TXT_NewButton2("  Yes  ", DoQuit, reinterpret_cast<void*>(std::intptr_t{1}));
   txt_button_t* no = TXT_NewButton2("  No   ", DoQuit, nullptr);
+  AttachTopicHelp(yes, "button:  Yes  ");
+  AttachTopicHelp(no, "button:  No   ");
   TXT_AddWidgets(window, label, TXT_NewStrut(24, 0), yes, no);
   TXT_SetWidgetAlign(label, TXT_HORIZ_CENTER);
   TXT_SetWidgetAlign(yes, TXT_HORIZ_CENTER);

@@ -1,6 +1,7 @@
 #include "mouse.h"
 
 #include "binding_rows.h"
+#include "setting_help.h"
 #include "setting_widgets.h"
 #include "test_action.h"
 #include "textscreen.h"
@@ -21,6 +22,7 @@ void ConfigExtraButtons(txt_widget_t*, void*) {
 void ConfigMouse() {
   txt_window_t* window = TXT_NewWindow(kMouseDialog);
   txt_button_t* more_buttons = TXT_NewButton("More buttons...");
+  AttachTopicHelp(more_buttons, "button:More buttons...");
   txt_table_t* buttons_table = TXT_NewTable(2);
   txt_separator_t* buttons_separator = TXT_NewSeparator("Buttons");
   txt_table_t* motion_table = TXT_NewTable(2);

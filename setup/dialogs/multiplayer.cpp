@@ -6,6 +6,7 @@
 #include "launch.h"
 #include "iwad_select.h"
 #include "start_game.h"
+#include "setting_help.h"
 #include "setting_widgets.h"
 #include "textscreen.h"
 #include "txt_inputbox.h"
@@ -81,20 +82,20 @@ void JoinMultiGame(txt_widget_t*, void*) {
   txt_table_t* gameopt_table = TXT_NewTable(2);
   txt_table_t* serveropt_table = TXT_NewTable(2);
 
-  TXT_AddWidgets(window,
-                 gameopt_table,
-                 TXT_NewSeparator("Server"),
-                 serveropt_table,
-                 TXT_NewStrut(0, 1),
-                 TXT_NewButton2("Add extra parameters...", OpenExtraParamsWindow, nullptr));
+  txt_button_t* extra = TXT_NewButton2("Add extra parameters...", OpenExtraParamsWindow, nullptr);
+  AttachTopicHelp(extra, "button:Add extra parameters...");
+  TXT_AddWidgets(window, gameopt_table, TXT_NewSeparator("Server"), serveropt_table, TXT_NewStrut(0, 1), extra);
 
   TXT_SetColumnWidths(gameopt_table, kJoinColumnWidth, kJoinColumnWidth);
   TXT_AddWidgets(gameopt_table, TXT_NewLabel("Game"), IWADSelector());
 
   txt_inputbox_t* address_box = TXT_NewInputBox(&connect_address, kAddressBoxWidth);
-  TXT_AddWidgets(serveropt_table,
-                 TXT_NewRadioButton("Connect to address:", &jointype, JOIN_ADDRESS), address_box,
-                 TXT_NewRadioButton("Auto-join LAN game", &jointype, JOIN_AUTO_LAN));
+  txt_radiobutton_t* by_address = TXT_NewRadioButton("Connect to address:", &jointype, JOIN_ADDRESS);
+  txt_radiobutton_t* on_lan = TXT_NewRadioButton("Auto-join LAN game", &jointype, JOIN_AUTO_LAN);
+  AttachTopicHelp(by_address, "field:join_address");
+  AttachTopicHelp(address_box, "field:address");
+  AttachTopicHelp(on_lan, "field:autojoin");
+  TXT_AddWidgets(serveropt_table, by_address, address_box, on_lan);
 
   // Finishing an address means connecting to it, whatever was chosen before.
   TXT_SignalConnect(address_box, TXT_SIGNAL_CHANGED, SelectAddressJoin, nullptr);

@@ -1,6 +1,7 @@
 // The widgets that edit settings, built from the settings' facts (settings_table.h): the kind
 // of widget, its range, its length and its label all come from the table, so that what a
-// dialog lets the user set and what quelix-config accepts cannot differ.
+// dialog lets the user set and what quelix-config accepts cannot differ. Each carries the help on
+// its setting (setting_help.h).
 #pragma once
 
 #include "settings_table.h"

@@ -1,5 +1,6 @@
 #include "sound.h"
 
+#include "setting_help.h"
 #include "setting_widgets.h"
 #include "textscreen.h"
 #include "txt_dropdown.h"
@@ -39,6 +40,9 @@ void ConfigSound() {
                  TXT_NewLabel(SettingLabel(&snd_musicdevice)), music_list,
                  TXT_NewLabel(SettingLabel(&musicVolume)), NewSettingSpinControl(&musicVolume));
 
+  // The lists edit the modes; their help is that of the devices the modes store.
+  AttachSettingHelp(sfx_list, FactsOf(&snd_sfxdevice));
+  AttachSettingHelp(music_list, FactsOf(&snd_musicdevice));
   TXT_SignalConnect(sfx_list, TXT_SIGNAL_CHANGED, UpdateSndDevices, nullptr);
   TXT_SignalConnect(music_list, TXT_SIGNAL_CHANGED, UpdateSndDevices, nullptr);
 }

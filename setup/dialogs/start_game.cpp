@@ -6,6 +6,7 @@
 #include "launch.h"
 #include "iwad_select.h"
 #include "level_warp.h"
+#include "setting_help.h"
 #include "textscreen.h"
 #include "txt_checkbox.h"
 #include "txt_dropdown.h"
@@ -102,14 +103,14 @@ txt_window_action_t* StartGameAction(int multiplayer) {
 void OpenWadsWindow(txt_widget_t*, void*) {
   txt_window_t* window = TXT_NewWindow("Add WADs");
   for (std::optional<std::string>& wad : wads) {
-    TXT_AddWidget(window, TXT_NewInputBox(&wad, kWadBoxWidth));
+    TXT_AddWidget(window, WithTopicHelp(TXT_NewInputBox(&wad, kWadBoxWidth), "field:wads"));
   }
 }
 
 void OpenExtraParamsWindow(txt_widget_t*, void*) {
   txt_window_t* window = TXT_NewWindow("Extra command line parameters");
   for (std::optional<std::string>& line : extra_params) {
-    TXT_AddWidget(window, TXT_NewInputBox(&line, kExtraParamBoxWidth));
+    TXT_AddWidget(window, WithTopicHelp(TXT_NewInputBox(&line, kExtraParamBoxWidth), "field:extra_params"));
   }
 }
 
@@ -127,9 +128,9 @@ void StartGameMenu(const char* window_title, int multiplayer) {
   TXT_AddWidgets(window,
                  gameopt_table,
                  TXT_NewSeparator("Monster options"),
-                 TXT_NewInvertedCheckBox("Monsters enabled", &nomonsters),
-                 TXT_NewCheckBox("Fast monsters", &fast),
-                 TXT_NewCheckBox("Respawning monsters", &respawn),
+                 WithTopicHelp(TXT_NewInvertedCheckBox("Monsters enabled", &nomonsters), "field:nomonsters"),
+                 WithTopicHelp(TXT_NewCheckBox("Fast monsters", &fast), "field:fast"),
+                 WithTopicHelp(TXT_NewCheckBox("Respawning monsters", &respawn), "field:respawn"),
                  TXT_NewSeparator("Advanced"),
                  advanced_table);
 
@@ -138,8 +139,8 @@ void StartGameMenu(const char* window_title, int multiplayer) {
 
   TXT_SetColumnWidths(gameopt_table, kOptionLabelWidth, kOptionValueWidth);
 
-  warpbutton = TXT_NewButton2("????", LevelSelectDialog, nullptr);
-  skillbutton = TXT_NewDropdownList(&skill, skills, NUM_SKILLS);
+  warpbutton = WithTopicHelp(TXT_NewButton2("????", LevelSelectDialog, nullptr), "field:warp");
+  skillbutton = WithTopicHelp(TXT_NewDropdownList(&skill, skills, NUM_SKILLS), "field:skill");
   txt_widget_t* iwad_selector = IWADSelector();
   WatchGameStartDialog(window);
 
@@ -150,15 +151,20 @@ void StartGameMenu(const char* window_title, int multiplayer) {
 
   if (multiplayer != 0) {
     TXT_AddWidgets(gameopt_table,
-                   TXT_NewLabel("Game type"), TXT_NewDropdownList(&deathmatch, gamemodes, NUM_GAMEMODES),
+                   TXT_NewLabel("Game type"),
+                   WithTopicHelp(TXT_NewDropdownList(&deathmatch, gamemodes, NUM_GAMEMODES), "field:gametype"),
                    TXT_NewLabel("Time limit"),
-                   TXT_NewHorizBox(TXT_NewIntInputBox(&timer, kTimerBoxWidth), TXT_NewLabel("minutes")));
-    TXT_AddWidget(window, TXT_NewInvertedCheckBox("Register with master server", &privateserver));
+                   TXT_NewHorizBox(WithTopicHelp(TXT_NewIntInputBox(&timer, kTimerBoxWidth), "field:timer"),
+                                   TXT_NewLabel("minutes")));
+    TXT_AddWidget(window, WithTopicHelp(TXT_NewInvertedCheckBox("Register with master server", &privateserver),
+                                        "field:privateserver"));
     TXT_AddWidgets(advanced_table,
-                   TXT_NewLabel("UDP port"), TXT_NewIntInputBox(&udpport, kPortBoxWidth));
+                   TXT_NewLabel("UDP port"),
+                   WithTopicHelp(TXT_NewIntInputBox(&udpport, kPortBoxWidth), "field:udpport"));
   }
 
-  TXT_AddWidget(window, TXT_NewButton2("Add extra parameters...", OpenExtraParamsWindow, nullptr));
+  TXT_AddWidget(window, WithTopicHelp(TXT_NewButton2("Add extra parameters...", OpenExtraParamsWindow, nullptr),
+                                      "button:Add extra parameters..."));
   TXT_SetColumnWidths(advanced_table, kOptionLabelWidth, kOptionValueWidth);
 
   TXT_SignalConnect(iwad_selector, TXT_SIGNAL_CHANGED, UpdateWarpType, nullptr);

@@ -10,6 +10,7 @@
 #include "execute.h"
 #include "mainmenu.h"
 #include "program_config.h"
+#include "setting_help.h"
 #include "setup_icon.h"
 #include "txt_desktop.h"
 #include "txt_sdl.h"
@@ -83,6 +84,7 @@ void InitTextscreen() {
   }
   TXT_SetDesktopTitle(kSetupTitle);
   SetIcon();
+  InstallHelpKey();
   // The engine gets the terminal in its ordinary state while it runs; the screen is repainted
   // whole after it. The window stays whole while the engine runs with it open ("Test", the IWAD
   // detection): a part another window uncovers meanwhile is shown again.

@@ -18,8 +18,8 @@ const char* const musmode_strings[NUM_MUSMODES] = {"Disabled", "OPL (Adlib/SB)",
 const int sfxmode_devices[NUM_SFXMODES] = {SNDDEVICE_NONE, SNDDEVICE_PCSPEAKER, SNDDEVICE_SB};
 const int musmode_devices[NUM_MUSMODES] = {SNDDEVICE_NONE, SNDDEVICE_SB, SNDDEVICE_GENMIDI};
 
-const choices_t sfx_device_choices = {sfxmode_strings, sfxmode_devices, NUM_SFXMODES};
-const choices_t music_device_choices = {musmode_strings, musmode_devices, NUM_MUSMODES};
+const choices_t sfx_device_choices = {sfxmode_strings, sfxmode_devices, NUM_SFXMODES, SfxModeForDevice};
+const choices_t music_device_choices = {musmode_strings, musmode_devices, NUM_MUSMODES, MusicModeForDevice};
 
 int SfxModeForDevice(int device) {
   if (device == SNDDEVICE_PCSPEAKER) return SFXMODE_PCSPEAKER;

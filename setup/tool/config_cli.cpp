@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config_bindings.h"
+#include "config_describe.h"
 #include "config_output.h"
 #include "config_rules.h"
 #include "config_files.h"
@@ -25,8 +26,12 @@ constexpr const char* kUsage =
     "Usage: quelix-config [-config FILE] [-extraconfig FILE] COMMAND [ARGUMENTS]\n"
     "Reads and changes the settings of quelix-setup's two configuration files.\n"
     "\n"
-    "  list [--changed] [--json]      every setting: file, key and value as the file writes it\n"
+    "  list [--changed] [--describe] [--json]\n"
+    "                                 every setting: file, key and value as the file writes it\n"
+    "                                 (--describe: and its description)\n"
     "  get [--names] [--json] KEY...  the values of the settings named\n"
+    "  describe KEY...                what each setting named is: its label, dialog, description,\n"
+    "                                 file, built-in value, the values it takes and its value now\n"
     "  set [--force] KEY VALUE...     change settings; every pair is checked before anything is written\n"
     "  reset [KEY...]                 the built-in values (every setting when no key is named)\n"
     "  diff [--json]                  the settings that differ from the built-in values, old and new\n"
@@ -45,6 +50,7 @@ struct command_line_t {
   bool changed = false;
   bool names = false;
   bool force = false;
+  bool describe = false;
   bool help = false;
   bool version = false;
 };
@@ -78,6 +84,8 @@ std::optional<std::string> Parse(int argc, char** argv, command_line_t& line) {
       line.names = true;
     } else if (options && word == "--force") {
       line.force = true;
+    } else if (options && word == "--describe") {
+      line.describe = true;
     } else if (options && (word == "--help" || word == "-h")) {
       line.help = true;
     } else if (options && word == "--version") {
@@ -100,6 +108,7 @@ std::optional<std::string> CheckOptions(const command_line_t& line) {
   if (line.changed && c != "list") return "--changed goes with list";
   if (line.names && c != "get") return "--names goes with get";
   if (line.force && c != "set") return "--force goes with set";
+  if (line.describe && c != "list") return "--describe goes with list";
   return std::nullopt;
 }
 
@@ -139,13 +148,14 @@ int List(const command_line_t& line, bool diff) {
       std::vector<json_member_t> fields = {{"file", JsonString(FileLabel(*setting.collection))}};
       if (diff) fields.push_back({"builtin", JsonValue(entry.type, BuiltinValue(*setting.facts), builtin)});
       fields.push_back({"value", JsonValue(entry.type, CurrentValue(*setting.facts), text)});
+      if (line.describe) fields.push_back({"description", JsonString(DescriptionOf(setting))});
       members.push_back({entry.name, InlineObject(fields)});
     } else if (diff) {
       // The list's line with the built-in value, then the value now.
       const std::string listed = ListLine(setting);
       out += listed.substr(0, listed.size() - text.size()) + builtin + " -> " + text + "\n";
     } else {
-      out += ListLine(setting) + "\n";
+      out += ListLine(setting) + (line.describe ? "\t" + DescriptionOf(setting) : "") + "\n";
     }
   }
   std::fputs(out.c_str(), stdout);
@@ -187,6 +197,25 @@ int Get(const command_line_t& line) {
   } else {
     for (const std::string& value : values) std::printf("%s\n", value.c_str());
   }
+  return kExitSuccess;
+}
+
+// Each setting named, as describe prints it, a blank line between two.
+int Describe(const command_line_t& line) {
+  if (line.words.empty()) return Usage("describe needs at least one key");
+  std::string out;
+  bool refused = false;
+  for (const std::string& key : line.words) {
+    const std::optional<setting_ref_t> setting = FindSetting(key);
+    if (!setting) {
+      Message(UnknownKey(key));
+      refused = true;
+      continue;
+    }
+    out += (out.empty() ? "" : "\n") + DescribeSetting(*setting);
+  }
+  if (refused) return kExitRefused;
+  std::fputs(out.c_str(), stdout);
   return kExitSuccess;
 }
 
@@ -278,7 +307,7 @@ int RunConfigCommand(int argc, char** argv) {
     return kExitSuccess;
   }
   if (line.command.empty()) return Usage("no command given");
-  static const std::set<std::string> kCommands = {"list", "get", "set", "reset", "diff", "path"};
+  static const std::set<std::string> kCommands = {"list", "get", "describe", "set", "reset", "diff", "path"};
   if (!kCommands.count(line.command)) return Usage("unknown command \"" + line.command + "\"");
   if (const std::optional<std::string> problem = CheckOptions(line)) return Usage(*problem);
   if ((line.command == "list" || line.command == "diff" || line.command == "path") && !line.words.empty()) {
@@ -303,6 +332,7 @@ int RunConfigCommand(int argc, char** argv) {
   if (line.command == "list") status = List(line, false);
   if (line.command == "diff") status = List(line, true);
   if (line.command == "get") status = Get(line);
+  if (line.command == "describe") status = Describe(line);
   if (line.command == "set") status = Set(line);
   if (line.command == "reset") status = Reset(line);
   if (status == kExitSuccess && !unreadable.empty() && !writes) status = kExitRefused;

@@ -210,6 +210,51 @@ class Installation(unittest.TestCase):
         result = run("bash", "-c", script, "bash", self.path("share/bash-completion/completions"), env=env)
         self.assertEqual(result.stdout, "diff\n")
 
+    def test_the_manual_lists_every_setting_with_its_description_and_the_main_menu(self):
+        env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+        page = run("man", "--warnings", "-l", self.path("share/man/man6/quelix-config.6"), env=env, check=False)
+        self.assertEqual((page.returncode, page.stderr), (0, ""))
+        sections = man_sections(page.stdout)
+        self.assertIn("describe key", sections["SYNOPSIS"])
+        self.assertIn("--describe", sections["SYNOPSIS"])
+        # Every key the installed program lists, once, as an entry of SETTINGS, with the
+        # description describe gives for it (the page wraps it: compared word by word).
+        home = os.path.join(self.tmp, "manual-home")
+        os.makedirs(home, exist_ok=True)
+        program = self.path("bin/quelix-config")
+        tool_env = {"HOME": home, "PATH": "/usr/bin:/bin", "USER": "player"}
+        keys = [line.split()[1] for line in run(program, "list", env=tool_env).stdout.splitlines()]
+        self.assertEqual(len(keys), 132)
+        # An entry: the key alone on its line, or a short key with its text beside it.
+        entries = [(key, beside + "\n" + below) for key, beside, below in
+                   re.findall(r"^ {7}([a-z_0-9]+)(?:\n| +(.*)\n)((?: {14}.*\n)+)", sections["SETTINGS"], re.M)]
+        self.assertEqual(sorted(key for key, _ in entries), sorted(keys))
+        described = run(program, "describe", *keys, env=tool_env).stdout
+        descriptions = dict(re.findall(r"^Key: (.*)\n(?:.*\n)*?Description: (.*)$", described, re.M))
+        for key, text in entries:
+            with self.subTest(key=key):
+                # Undo the page's line breaks and its hyphenation (U+2010) at the ends of lines.
+                flat = " ".join(re.sub("\u2010\n\\s+", "", text).split())
+                self.assertIn(" ".join(descriptions[key].split()), flat)
+        setup_page = run("man", "--warnings", "-l", self.path("share/man/man6/quelix-setup.6"), env=env, check=False)
+        self.assertEqual((setup_page.returncode, setup_page.stderr), (0, ""))
+        setup_sections = man_sections(setup_page.stdout)
+        for entry in ("Configure Display", "Save parameters and launch BRASK", "Warp", "Quit"):
+            self.assertRegex(setup_sections["MAIN MENU"], r"(?m)^ {7}%s\b" % re.escape(entry))
+        self.assertIn("F1 in any dialog opens a help window", " ".join(setup_sections["DESCRIPTION"].split()))
+        self.assertIn("SETTINGS of quelix-config(6)", " ".join(setup_sections["DESCRIPTION"].split()))
+        # The completion offers describe, and the keys after it.
+        script = ('source /usr/share/bash-completion/bash_completion\n'
+                  'source "$1/quelix-config"\n'
+                  'complete_words() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; '
+                  'COMP_POINT=${#COMP_LINE}; _quelix_config; printf "%s\\n" "${COMPREPLY[@]}"; }\n'
+                  'complete_words quelix-config de\n'
+                  'complete_words quelix-config describe mouse_s\n'
+                  'complete_words quelix-config list --de\n')
+        completion_env = dict(tool_env, PATH=self.path("bin") + ":/usr/bin:/bin")
+        result = run("bash", "-c", script, "bash", self.path("share/bash-completion/completions"), env=completion_env)
+        self.assertEqual(result.stdout, "describe\nmouse_sensitivity\n--describe\n")
+
     def test_each_icon_is_the_window_icon_enlarged_by_whole_pixels_to_its_folders_size(self):
         icon = window_icon()
         for size in (32, 64, 128):

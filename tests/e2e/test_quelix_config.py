@@ -397,6 +397,51 @@ class Shell(unittest.TestCase):
                          ["mouseb_fire", "mouseb_forward"])
 
 
+    def test_describe_and_list_describe_tell_every_setting_alike(self):
+        home = self.home(main=b"mouse_sensitivity 20\nkey_fire 30\n")
+        keys = [line.split()[1] for line in config_tool(home, "list").stdout.splitlines()]
+        self.assertEqual(len(keys), 132)
+        trap = os.path.join(ARGS.build_dir, "libsdl_init_trap.so")
+        described = config_tool(home, "describe", *keys, preload=trap)
+        self.assertEqual((described.returncode, described.stderr), (0, ""))
+        blocks = {}
+        for block in described.stdout.split("\n\n"):
+            fields = dict(line.split(": ", 1) for line in block.strip("\n").split("\n"))
+            self.assertEqual(list(fields), ["Key", "Label", "Dialog", "Description", "File", "Built-in", "Values",
+                                            "Now"])
+            blocks[fields["Key"]] = fields
+        self.assertEqual(list(blocks), keys)
+        self.assertEqual(blocks["mouse_sensitivity"]["Now"], "20")
+        self.assertEqual(blocks["key_fire"]["Now"], "A")
+        self.assertEqual(blocks["key_fire"]["File"], home.file("default.cfg"))
+        # The same descriptions in list's lines, after a tab, and in its JSON.
+        lines = config_tool(home, "list", "--describe").stdout.splitlines()
+        self.assertEqual([line.split("\t")[1] for line in lines], [blocks[k]["Description"] for k in keys])
+        listed = json.loads(config_tool(home, "list", "--describe", "--json").stdout)
+        self.assertEqual(list(listed), keys)
+        for key in keys:
+            self.assertEqual(listed[key]["description"], blocks[key]["Description"])
+        self.assertEqual(listed["mouse_sensitivity"]["value"], 20)
+        # An unknown key: refused as get refuses it, nothing printed.
+        get = config_tool(home, "get", "key_fier")
+        refused = config_tool(home, "describe", "key_fire", "key_fier")
+        self.assertEqual((refused.returncode, refused.stdout, refused.stderr), (1, "", get.stderr))
+        # The completion offers the command and the keys after it.
+        script = ('source /usr/share/bash-completion/bash_completion\n'
+                  'source "$1"; shift\n'
+                  'COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n'
+                  'COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}\n'
+                  '_quelix_config; printf "%s\\n" "${COMPREPLY[@]}"\n')
+        completion = os.path.join(SOURCE_DIR, "dist", "quelix-config.bash-completion")
+        for words, want in ((["quelix-config", "des"], "describe\n"),
+                            (["quelix-config", "describe", "key_fire", "mouse_sens"], "mouse_sensitivity\n"),
+                            (["quelix-config", "list", "--d"], "--describe\n")):
+            result = subprocess.run(["bash", "-c", script, "bash", completion, *words], capture_output=True,
+                                    text=True, timeout=30, stdin=subprocess.DEVNULL,
+                                    env={"PATH": ARGS.build_dir + ":/usr/bin:/bin", "HOME": home.path})
+            self.assertEqual(result.stdout, want, words)
+
+
 class AgainstTheSetupProgram(SharedXServer):
     """The same changes made in the setup program's dialogs under Xvfb and quit with "Yes"."""
 

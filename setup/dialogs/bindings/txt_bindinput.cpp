@@ -1,6 +1,5 @@
 #include "txt_bindinput.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -23,11 +22,6 @@ const char* DescribeBinding(txt_binding_description_t* kept, int value,
     kept->valid = true;
   }
   return kept->text;
-}
-
-void DescribeButtonNumber(int button, char* buf) {
-  // Widened, so that the largest number a file can hold still shows one more.
-  std::snprintf(buf, kBindingDescriptionSize, "BUTTON #%lld", static_cast<long long>(button) + 1);
 }
 
 int32_t ConflictCheckFromModifiers() {

@@ -35,9 +35,6 @@ const char* DescribeBinding(txt_binding_description_t* kept, int value,
 void DrawBindingField(txt_widget_t* widget, int selected, const char* description,
                       std::size_t width);
 
-// "BUTTON #n+1" for button number n, for any n an int holds.
-void DescribeButtonNumber(int button, char* buf);
-
 // Decides whether the prompt about to open checks for conflicts (1 unless Shift is held now).
 int32_t ConflictCheckFromModifiers();
 

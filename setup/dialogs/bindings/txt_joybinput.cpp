@@ -6,6 +6,7 @@
 
 #include "joystick_settings.h"
 #include "joystick_access.h"
+#include "setting_text.h"
 #include "txt_bindinput.h"
 
 static_assert(txt_widget_record<txt_joystick_input_t>);
@@ -63,11 +64,7 @@ void TXT_JoystickInputSizeCalc(txt_widget_t* widget) {
 }
 
 void Describe(int button, char* buf) {
-  if (button < 0) {
-    std::snprintf(buf, kBindingDescriptionSize, "(none)");
-  } else {
-    DescribeButtonNumber(button, buf);
-  }
+  std::snprintf(buf, kBindingDescriptionSize, "%s", JoystickButtonName(button).c_str());
 }
 
 void TXT_JoystickInputDrawer(txt_widget_t* widget, int selected) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "setting_text.h"
 #include "txt_bindinput.h"
 
 static_assert(txt_widget_record<txt_mouse_input_t>);
@@ -29,24 +30,7 @@ void TXT_MouseInputSizeCalc(txt_widget_t* widget) {
 }
 
 void Describe(int button, char* buf) {
-  if (button < 0) {
-    std::snprintf(buf, kBindingDescriptionSize, "(none)");
-    return;
-  }
-  switch (button) {
-    case 0:
-      std::snprintf(buf, kBindingDescriptionSize, "LEFT");
-      break;
-    case 1:
-      std::snprintf(buf, kBindingDescriptionSize, "RIGHT");
-      break;
-    case 2:
-      std::snprintf(buf, kBindingDescriptionSize, "MID");
-      break;
-    default:
-      DescribeButtonNumber(button, buf);
-      break;
-  }
+  std::snprintf(buf, kBindingDescriptionSize, "%s", MouseButtonName(button).c_str());
 }
 
 void TXT_MouseInputDrawer(txt_widget_t* widget, int selected) {

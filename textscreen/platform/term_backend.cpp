@@ -434,15 +434,18 @@ void TermRefresh(const txt_refresh_t& refresh) {
     terminal->size_message_shown = false;
     terminal->writer.RequestRepaint();
   }
-  const std::string frame = terminal->writer.Frame(refresh.cells, refresh.blink_visible);
-  WriteAll(frame.data(), frame.size());
+  // Nothing is redrawn for a blink: a terminal that does not blink shows blinking cells
+  // steady, in their shown phase (a screen reader would read each phase's line again).
+  const std::string frame = terminal->writer.Frame(refresh.cells, true);
+  if (!frame.empty()) WriteAll(frame.data(), frame.size());
 }
 
 uint32_t TermClock() {
   return static_cast<uint32_t>(NowMs());
 }
 
-void TermSleep(int timeout, bool cells_blink) {
+// Blinking cells never wake the wait: the terminal blinks them, or they are shown steady.
+void TermSleep(int timeout, bool) {
   if (!terminal || timeout < 0) return;
   if (resized || continued || quit_asked) return;
   if (terminal->sdl_video && SDL_PollEvent(nullptr)) return;
@@ -454,9 +457,6 @@ void TermSleep(int timeout, bool cells_blink) {
   };
   const int64_t deadline = terminal->decoder.Deadline();
   if (deadline >= 0) limit(deadline - now);
-  if (!terminal->caps.terminal_blinks && cells_blink) {
-    limit(TXT_BLINK_PERIOD_MS - now % TXT_BLINK_PERIOD_MS + 1);
-  }
   if (JoystickNeedsPumping()) limit(10);
 
   pollfd fds[2];

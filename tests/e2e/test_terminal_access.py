@@ -122,20 +122,22 @@ class TerminalAccess(unittest.TestCase):
         self.assertFalse(cursor(run)[2], "the cursor is shown only where text is typed")
 
     def test_colours_are_sent_as_deep_as_the_terminal_has_them(self):
-        # The selected entry, bright white on grey, as tmux keeps it.
+        # The selected entry, bright white on grey, as tmux keeps it; black on grey where the
+        # terminal shows its own eight or sixteen colours, in which bright white on grey does
+        # not read.
         cases = [("24-bit", "tmux-256color", {"COLORTERM": "truecolor"},
-                  RGB + 0xFEFEFE, RGB + 0xA8A8A8, False),
-                 ("256", "tmux-256color", {}, 231, 248, False),
-                 ("16", "xterm-16color", {}, 15, 7, False),
-                 ("8", "screen", {}, 7, 7, True)]
-        for name, term, env, fg, bg, bold in cases:
+                  RGB + 0xFEFEFE, RGB + 0xA8A8A8, False, 15),
+                 ("256", "tmux-256color", {}, 231, 248, False, 15),
+                 ("16", "xterm-16color", {}, 0, 7, False, 0),
+                 ("8", "screen", {}, 0, 7, False, 0)]
+        for name, term, env, fg, bg, bold, text in cases:
             with self.subTest(name):
                 run = self.run_setup(term=term, env=env)
                 run.wait_text("Main Menu")
                 col, row = run.find_text("Configure Display")
                 cell = run.pane.cells()[row][col]
                 self.assertEqual((cell.fg, cell.bg, cell.bold), (fg, bg, bold), cell)
-                self.assertEqual(toolkit_color(cell.fg, cell.bold, name == "8"), 15)
+                self.assertEqual(toolkit_color(cell.fg, cell.bold, name == "8"), text)
                 self.assertEqual(toolkit_color(cell.bg), 7)
                 run.stop()
 

@@ -80,6 +80,9 @@ volatile sig_atomic_t out_fd = kOutFd;
 // How long a quit request (SIGTERM) waits for a terminal that does not read before it ends the
 // program, and how long a signal handler waits to give the terminal back.
 constexpr int kQuitWhileStuckMs = 2000;
+// How long after a frame that changed other rows than the focus's the cursor moves onto the
+// focus (term_frame.h): long enough for a screen reader to have taken the frame as one change.
+constexpr int kFocusAfterMs = 25;
 constexpr int kHandlerWriteMs = 1000;
 
 // A monotonic clock in milliseconds that a signal handler may read.
@@ -436,8 +439,15 @@ void TermRefresh(const txt_refresh_t& refresh) {
   }
   // Nothing is redrawn for a blink: a terminal that does not blink shows blinking cells
   // steady, in their shown phase (a screen reader would read each phase's line again).
-  const std::string frame = terminal->writer.Frame(refresh.cells, true);
-  if (!frame.empty()) WriteAll(frame.data(), frame.size());
+  const TermFrameWriter::Parts frame = terminal->writer.FrameInParts(refresh.cells, true);
+  if (!frame.cells.empty()) WriteAll(frame.cells.data(), frame.cells.size());
+  if (!frame.onto_focus.empty()) {
+    // A reader takes what arrives at once as one change of the screen: the move onto the
+    // focus comes a moment later, on its own, unless a key is already waiting.
+    pollfd in = {kInFd, POLLIN, 0};
+    poll(&in, terminal->input_closed ? 0 : 1, kFocusAfterMs);
+    WriteAll(frame.onto_focus.data(), frame.onto_focus.size());
+  }
 }
 
 uint32_t TermClock() {

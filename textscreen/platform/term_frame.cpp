@@ -330,20 +330,57 @@ void TermFrameWriter::MoveRows(Terminal& t, const RowMove& move, std::string& ou
   }
 }
 
+bool TermFrameWriter::CharactersChangeAwayFrom(int focus_row, const Cells& want) const {
+  for (int y = 0; y < TXT_SCREEN_H; ++y) {
+    if (y == focus_row) continue;
+    for (int i = y * TXT_SCREEN_W; i < (y + 1) * TXT_SCREEN_W; ++i) {
+      const uint32_t shown = terminal_.cells[i];
+      if (shown == kUnknown || (shown & 0xFF) != (want[i] & 0xFF)) return true;
+    }
+  }
+  return false;
+}
+
+// The cursor ends on the focus for whoever follows it (a screen reader, a Braille display, a
+// magnifier), even when no cell changed; it is shown only where text is being typed.
+void TermFrameWriter::PlaceOnFocus(Terminal& t, std::string& out) const {
+  if (focus_x_ >= 0) {
+    MoveTo(t, out, focus_x_, focus_y_);
+  }
+  if (focus_shown_ != t.cursor_shown) {
+    out += focus_shown_ ? "\x1b[?25h" : "\x1b[?25l";
+    t.cursor_shown = focus_shown_;
+  }
+}
+
 std::string TermFrameWriter::Frame(const unsigned char* cells, bool glyphs_shown) {
+  return Compose(cells, glyphs_shown, false).cells;
+}
+
+TermFrameWriter::Parts TermFrameWriter::FrameInParts(const unsigned char* cells,
+                                                     bool glyphs_shown) {
+  return Compose(cells, glyphs_shown, true);
+}
+
+TermFrameWriter::Parts TermFrameWriter::Compose(const unsigned char* cells, bool glyphs_shown,
+                                                bool may_split) {
   Cells want;
   for (int i = 0; i < kCells; ++i) {
     want[i] = ShownCell(cells[2 * i], cells[2 * i + 1], caps_.terminal_blinks, glyphs_shown);
   }
-  // The cursor ends on the focus for whoever follows it (a screen reader, a Braille display, a
-  // magnifier), even when no cell changed; it is shown only where text is being typed.
+  const bool split = may_split && focus_x_ >= 0 && CharactersChangeAwayFrom(focus_y_, want);
+  // The first part leaves the cursor off the focus's row, so that the second moves it there.
   auto finish = [&](Terminal& t, std::string& out) {
-    if (focus_x_ >= 0) {
-      MoveTo(t, out, focus_x_, focus_y_);
+    if (!split) {
+      PlaceOnFocus(t, out);
+      return;
     }
-    if (focus_shown_ != t.cursor_shown) {
-      out += focus_shown_ ? "\x1b[?25h" : "\x1b[?25l";
-      t.cursor_shown = focus_shown_;
+    if (t.cursor_x < 0 || t.cursor_y < 0 || t.cursor_y == focus_y_) {
+      MoveTo(t, out, 0, focus_y_ > 0 ? focus_y_ - 1 : 1);
+    }
+    if (t.cursor_shown) {
+      out += "\x1b[?25l";
+      t.cursor_shown = false;
     }
   };
 
@@ -363,11 +400,6 @@ std::string TermFrameWriter::Frame(const unsigned char* cells, bool glyphs_shown
   std::array<RowMove, kRowMovesTried> moves{};
   const int candidates =
       !repainting && caps_.moves_rows ? FindRowMoves(terminal_, want, moves) : 0;
-  if (candidates == 0) {
-    WriteChangedCells(terminal_, want, out);
-    finish(terminal_, out);
-    return out;
-  }
   // The frame written as it is and after each move of rows: the shortest is sent.
   Terminal best = terminal_;
   std::string shortest = out;
@@ -385,5 +417,9 @@ std::string TermFrameWriter::Frame(const unsigned char* cells, bool glyphs_shown
     }
   }
   terminal_ = best;
-  return shortest;
+  Parts parts{std::move(shortest), {}};
+  if (split) {
+    PlaceOnFocus(terminal_, parts.onto_focus);
+  }
+  return parts;
 }

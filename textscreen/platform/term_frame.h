@@ -33,6 +33,18 @@ class TermFrameWriter {
   // After a repaint was asked for, every cell is written, on a cleared screen.
   std::string Frame(const unsigned char* cells, bool glyphs_shown);
 
+  // The same frame for a reader that speaks the line its cursor moves to (Fenrir, the Linux
+  // console's readers): where characters change away from the focus's row (a window opened or
+  // closed, a pane scrolled), the reader would read the changed rows and not the focus, so the
+  // frame comes in two parts, to be sent a moment apart: the cells, with the cursor left on
+  // another row (and hidden), and then the move onto the focus alone, which the reader speaks,
+  // stopping its reading of the rest. Elsewhere onto_focus is empty and cells is the frame.
+  struct Parts {
+    std::string cells;
+    std::string onto_focus;
+  };
+  Parts FrameInParts(const unsigned char* cells, bool glyphs_shown);
+
   // The next frame writes everything: the terminal's contents are no longer known (at start,
   // after a resize, after another program used the terminal).
   void RequestRepaint() { repaint_ = true; }
@@ -71,6 +83,9 @@ class TermFrameWriter {
     int shift;
   };
 
+  Parts Compose(const unsigned char* cells, bool glyphs_shown, bool may_split);
+  bool CharactersChangeAwayFrom(int focus_row, const Cells& want) const;
+  void PlaceOnFocus(Terminal& t, std::string& out) const;
   void WriteChangedCells(Terminal& t, const Cells& want, std::string& out) const;
   static constexpr int kRowMovesTried = 3;
   int FindRowMoves(const Terminal& t, const Cells& want,

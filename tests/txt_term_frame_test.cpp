@@ -716,4 +716,65 @@ TEST(TermFrame, TheCursorTakesTheShortestWayToTheFocus) {
   }
 }
 
+TEST(TermFrame, WhereRowsAwayFromTheFocusChangeTheCursorMovesOntoItOnItsOwnAfterwards) {
+  const txt_term_caps_t caps = Caps(16, true, true);
+  TermFrameWriter writer(caps, ega_colors);
+  VtScreen vt(caps);
+  Cells cells = PaneScreen(0);
+  writer.SetFocus(22, 6, false);
+  const TermFrameWriter::Parts first = writer.FrameInParts(cells.data(), true);
+  vt.Feed(first.cells);
+  EXPECT_EQ(first.onto_focus, "") << "a whole repaint is one part";
+  EXPECT_EQ(vt.CursorY(), 6);
+
+  struct Step {
+    const char* name;
+    int focus_x, focus_y;
+    bool editing;
+    std::vector<int> text_rows;  // rows whose characters change
+    int colour_row;              // a row whose colours change, or -1
+    bool in_parts;
+  };
+  const Step kSteps[] = {
+      {"the selection moves: colours only", 22, 7, false, {}, 7, false},
+      {"typing on the focus's row", 30, 7, true, {7}, -1, false},
+      {"a window closes: other rows change", 22, 9, false, {12}, -1, true},
+      {"the focus on the row written last", 22, 12, false, {3, 12}, -1, true},
+      {"the same while typing: the cursor hidden meanwhile", 25, 12, true, {3}, -1, true},
+      {"the focus's row and others change", 22, 5, false, {5, 10}, -1, true},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    for (const int row : step.text_rows) {
+      for (int x = 22; x < 40; ++x) ++cells[2 * (row * TXT_SCREEN_W + x)];
+    }
+    if (step.colour_row >= 0) {
+      for (int x = 22; x < 40; ++x) cells[2 * (step.colour_row * TXT_SCREEN_W + x) + 1] ^= 0x60;
+    }
+    writer.SetFocus(step.focus_x, step.focus_y, step.editing);
+    const TermFrameWriter::Parts parts = writer.FrameInParts(cells.data(), true);
+    vt.Feed(parts.cells);
+    EXPECT_TRUE(Shows(vt, cells, caps)) << "the first part holds every cell";
+    if (step.in_parts) {
+      EXPECT_NE(vt.CursorY(), step.focus_y) << "the cursor waits off the focus's row";
+      EXPECT_FALSE(vt.cursor_shown);
+      EXPECT_NE(parts.onto_focus, "");
+      vt.printed = 0;
+      vt.Feed(parts.onto_focus);
+      EXPECT_EQ(vt.printed, 0) << "the second part only moves the cursor";
+    } else {
+      EXPECT_EQ(parts.onto_focus, "");
+    }
+    EXPECT_EQ(vt.CursorX(), step.focus_x);
+    EXPECT_EQ(vt.CursorY(), step.focus_y);
+    EXPECT_EQ(vt.cursor_shown, step.editing);
+  }
+  // One part, as Frame gives it, for whoever does not split.
+  for (int x = 22; x < 40; ++x) ++cells[2 * (15 * TXT_SCREEN_W + x)];
+  writer.SetFocus(22, 8, false);
+  vt.Feed(writer.Frame(cells.data(), true));
+  EXPECT_TRUE(Shows(vt, cells, caps));
+  EXPECT_EQ(vt.CursorY(), 8);
+}
+
 }  // namespace

@@ -118,11 +118,6 @@ void TXT_MarkFocusOnLabel(txt_widget_t* widget, int selected) {
       return;
     }
   }
-  const txt_window_t* top = TXT_GetActiveWindow();
-  if (top != nullptr && top->title.has_value() && top->window_w > 2) {
-    TXT_MarkFocus(selected, top->window_x + 1, top->window_y + 1);
-    return;
-  }
   TXT_MarkFocus(selected, widget->x, widget->y);
 }
 

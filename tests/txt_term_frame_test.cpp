@@ -724,7 +724,7 @@ TEST(TermFrame, WhereRowsAwayFromTheFocusChangeTheCursorMovesOntoItOnItsOwnAfter
   writer.SetFocus(22, 6, false);
   const TermFrameWriter::Parts first = writer.FrameInParts(cells.data(), true);
   vt.Feed(first.cells);
-  EXPECT_EQ(first.onto_focus, "") << "a whole repaint is one part";
+  EXPECT_EQ(first.onto_focus, "") << "the first frame is one part, read whole";
   EXPECT_EQ(vt.CursorY(), 6);
 
   struct Step {

@@ -290,10 +290,11 @@ class ScreenReaderRun(TerminalRun):
                 self.pane.keys(name)
 
     def said_after(self, action):
-        """What is said after the action, once the reader is done."""
+        """What is said of the screen after the action, once the reader is done (without
+        fenrir's own notice that the cursor's cell "has attribute")."""
         self.wait_quiet()
         before = len(self.utterances())
         action()
         time.sleep(0.2)
         self.wait_quiet()
-        return self.utterances()[before:]
+        return [u for u in self.utterances()[before:] if u.text.strip() != "has attribute"]

@@ -14,7 +14,7 @@ import time
 import unittest
 
 import xharness
-from terminal_e2e import RGB, TerminalRun, toolkit_color
+from terminal_e2e import RGB, ScreenReaderRun, TerminalRun, toolkit_color
 from tmuxharness import Tmux
 from xharness import XServer, wait_until
 
@@ -306,6 +306,75 @@ class TerminalAccess(unittest.TestCase):
             with self.subTest(key=key, words=words):
                 pane.keys(key)
                 speaks(*words)
+
+    @unittest.skipIf(shutil.which("fenrir") is None,
+                     "Debian's fenrir (a screen reader) is not installed (scripts/install-deps)")
+    def test_on_the_console_a_screen_reader_says_each_focus_first(self):
+        run = ScreenReaderRun(self.tmux, ARGS.build_dir)
+        self.addCleanup(run.stop)
+        run.start()
+        run.wait_text("Main Menu", timeout=30)
+        wait_until(run.utterances, 30, "fenrir to read the screen")
+
+        def heard_first(key, *words):
+            """The key; the first utterance heard after it begins with the words."""
+            said = run.said_after(lambda: run.keys(key))
+            heard = [u.text for u in said if u.heard]
+            self.assertTrue(heard, "nothing heard after %s: %r" % (key, said))
+            self.assertEqual(heard[0].split()[:len(words)], list(words),
+                             "after %s: %r" % (key, said))
+            return heard[0]
+
+        # A window opens: its focused item; it closes: the focus it returns to, not the rows
+        # it uncovers.
+        heard_first("Enter", "•", "Full", "screen")
+        heard_first("Escape", "Configure", "Display")
+        for key, entry in [("Down", "Joystick"), ("Down", "Keyboard"), ("Down", "Mouse")]:
+            heard_first(key, "Configure", entry)
+        heard_first("Enter", "•", "Enable", "mouse")
+        for _ in range(10):
+            run.keys("Down")
+        wait_until(lambda: text_at_cursor(run, 15) == "More buttons...", 10, "More buttons")
+        heard_first("Enter", "Move", "backward")
+        heard_first("Escape", "More", "buttons...")
+        heard_first("Escape", "Configure", "Mouse")
+
+        # A pane that scrolls: the binding the focus moved to, not every row again.
+        heard_first("Up", "Configure", "Keyboard")
+        heard_first("Enter")
+        for _ in range(5):
+            run.keys("Down")
+        wait_until(lambda: text_at_cursor(run, 13) == "Other keys...", 10, "Other keys")
+        run.said_after(lambda: run.keys("Enter"))
+        for name in ["Weapon 2", "Weapon 3", "Weapon 4", "Weapon 5", "Weapon 6", "Weapon 7",
+                     "Weapon 8", "Previous weapon", "Next weapon", "Activate menu"]:
+            heard_first("Down", *name.split())
+        # A key's prompt: the line of its message, not the rows around it (fenrir takes the
+        # prompt's frame for a border only where the rows above and below continue it, which
+        # the separator below the message does not: the line is read whole).
+        said = run.said_after(lambda: run.keys("Enter"))
+        heard = [u.text for u in said if u.heard]
+        self.assertIn("Press the new key...", heard[0], said)
+        for elsewhere in ["Weapon 4", "Weapon 6", "ESC=Abort", "Previous"]:
+            self.assertNotIn(elsewhere, " ".join(heard), said)
+        run.said_after(lambda: run.keys("Escape"))
+        heard_first("Escape", "Other", "keys...")
+        heard_first("Escape", "Configure", "Keyboard")
+
+        # An empty input box: its label.
+        for _ in range(6):
+            run.keys("Down")
+        wait_until(lambda: text_at_cursor(run, 19) == "Join a Network Game", 10, "Join")
+        heard_first("Enter", "•", "Connect", "to", "address:")
+
+        # An input box being edited and left alone: said once, then nothing.
+        heard_first("Escape", "Join", "a", "Network", "Game")
+        heard_first("Down", "Multiplayer", "Configuration")
+        heard_first("Enter", "Player", "name:", "player")
+        heard_first("Enter", "Player", "name:", "player")
+        before = len(run.utterances())
+        time.sleep(1.5)  # six phases of the old blink: nothing is awaited but time
+        self.assertEqual(run.utterances()[before:], [], "an idle edit is said once")
 
 
 if __name__ == "__main__":

@@ -368,9 +368,10 @@ TermFrameWriter::Parts TermFrameWriter::Compose(const unsigned char* cells, bool
   for (int i = 0; i < kCells; ++i) {
     want[i] = ShownCell(cells[2 * i], cells[2 * i + 1], caps_.terminal_blinks, glyphs_shown);
   }
-  // A whole repaint (at start, after a resize) is read whole.
-  const bool split = may_split && !repaint_ && focus_x_ >= 0 &&
+  // The first frame, the screen the program starts with, is read whole.
+  const bool split = may_split && !first_frame_ && focus_x_ >= 0 &&
                      CharactersChangeAwayFrom(focus_y_, want);
+  first_frame_ = false;
   // The first part leaves the cursor off the focus's row, so that the second moves it there.
   auto finish = [&](Terminal& t, std::string& out) {
     if (!split) {

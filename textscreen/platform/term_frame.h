@@ -35,8 +35,8 @@ class TermFrameWriter {
 
   // The same frame for a reader that speaks the line its cursor moves to (Fenrir, the Linux
   // console's readers): where characters change away from the focus's row (a window opened or
-  // closed, a pane scrolled; not a whole repaint, which is read whole), the reader would read
-  // the changed rows and not the focus, so the
+  // closed, a pane scrolled, the screen repainted after the game ran; not the first frame,
+  // which is read whole), the reader would read the changed rows and not the focus, so the
   // frame comes in two parts, to be sent a moment apart: the cells, with the cursor left on
   // another row (and hidden), and then the move onto the focus alone, which the reader speaks,
   // stopping its reading of the rest. Elsewhere onto_focus is empty and cells is the frame.
@@ -106,6 +106,7 @@ class TermFrameWriter {
   std::array<int, 16> nearest256_{};
   Terminal terminal_{};
   bool repaint_ = true;
+  bool first_frame_ = true;
   int focus_x_ = -1;  // -1: none
   int focus_y_ = -1;
   bool focus_shown_ = false;

@@ -249,7 +249,8 @@ int TermFrameWriter::FindRowMoves(const Terminal& t, const Cells& want,
     }
     changed_rows += kept[y] < TXT_SCREEN_W;
   }
-  if (changed_rows < 2) {
+  // A selection moving changes two rows; rows that moved change more.
+  if (changed_rows < 3) {
     return 0;
   }
   auto matching = [&](int new_row, int old_row) {

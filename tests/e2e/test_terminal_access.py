@@ -365,7 +365,11 @@ class TerminalAccess(unittest.TestCase):
         for _ in range(6):
             run.keys("Down")
         wait_until(lambda: text_at_cursor(run, 19) == "Join a Network Game", 10, "Join")
-        heard_first("Enter", "•", "Connect", "to", "address:")
+        # (Opening the dialog runs the engine to find the IWADs, and the screen comes back in
+        # several frames, which fenrir reads in the order they come.)
+        said = run.said_after(lambda: run.keys("Enter"))
+        self.assertEqual(text_at_cursor(run, 4), "(•) ", "the cursor on the box's label")
+        self.assertTrue(any("Connect to address:" in u.text for u in said if u.heard), said)
 
         # An input box being edited and left alone: said once, then nothing.
         heard_first("Escape", "Join", "a", "Network", "Game")

@@ -163,5 +163,51 @@ TEST_F(FocusCell, InsideAScrollPaneAndOnAWindowWithNothingToSelect) {
   ExpectFocusOn("Entry 6");
 }
 
+TEST_F(FocusCell, AnEmptyInputBoxGivesTheReaderItsLabel) {
+  txt_inputbox_string_t beside_label;                  // empty: unset
+  txt_inputbox_string_t in_a_table = std::string();    // empty: set to ""
+  txt_inputbox_string_t alone;
+  txt_inputbox_string_t filled = std::string("text");
+  auto* labelled = TXT_NewInputBox(&beside_label, 10);
+  auto* tabled = TXT_NewInputBox(&in_a_table, 10);
+  auto* lone = TXT_NewInputBox(&alone, 10);
+  auto* full = TXT_NewInputBox(&filled, 10);
+  txt_table_t* table = TXT_NewTable(2);
+  int radio = 0;
+  TXT_AddWidgets(table, TXT_NewRadioButton("Connect to address:", &radio, 0), tabled);
+  txt_window_t* window =
+      OpenWindow(TXT_NewHorizBox(TXT_NewLabel("Player name: "), labelled), table, lone,
+                 TXT_NewHorizBox(TXT_NewLabel("Filled: "), full));
+  struct Case {
+    const char* name;
+    txt_inputbox_t* box;
+    std::string text;  // at the focus
+  };
+  const Case kCases[] = {
+      {"a label beside it", labelled, "Player name:"},
+      {"a radio button before it in a table's row", tabled, "(\x07) Connect"},
+      {"a box with text: on its text", full, "text"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(TXT_SelectWidget(window, &c.box->widget));
+    RunPasses();
+    ExpectFocusOn(c.text);
+  }
+  // Without a label, the box's own row, where it is.
+  ASSERT_TRUE(TXT_SelectWidget(window, &lone->widget));
+  RunPasses();
+  EXPECT_EQ(ScreenFocus().x, lone->widget.x);
+  EXPECT_EQ(ScreenFocus().y, lone->widget.y);
+  // Being edited, even empty: at the edit point, on the caret.
+  ASSERT_TRUE(TXT_SelectWidget(window, &labelled->widget));
+  RunPasses();
+  Keys("\r");
+  ExpectFocusOn("_", true);
+  EXPECT_EQ(ScreenFocus().x, labelled->widget.x);
+  Keys("\x1b");
+  ExpectFocusOn("Player name:");
+}
+
 }  // namespace
 }  // namespace txt_test

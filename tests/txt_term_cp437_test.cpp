@@ -96,4 +96,24 @@ TEST(CodePage437, WithoutUtf8SingleLinesShadesAndTheBlockUseTheLineSet) {
   }
 }
 
+TEST(CodePage437, InUtf8TheLineSetStandsInOnlyForItsExactGlyphs) {
+  // Each of the twelve the set draws exactly; the other shades and the block are not its own.
+  int found = 0;
+  for (int c = 0; c < 0x100; ++c) {
+    const char letter = TXT_CP437InLineSet(static_cast<uint8_t>(c));
+    if (letter == 0) continue;
+    ++found;
+    SCOPED_TRACE(c);
+    const txt_plain_glyph_t plain = TXT_CP437ToPlain(static_cast<uint8_t>(c));
+    EXPECT_TRUE(plain.line_drawing);
+    EXPECT_EQ(plain.ch, letter) << "the letter a terminal without UTF-8 gets too";
+  }
+  EXPECT_EQ(found, 12);
+  EXPECT_EQ(TXT_CP437InLineSet(0xB1), 'a');
+  EXPECT_EQ(TXT_CP437InLineSet(0xC4), 'q');
+  EXPECT_EQ(TXT_CP437InLineSet(0xB0), 0) << "the light shade";
+  EXPECT_EQ(TXT_CP437InLineSet(0xDB), 0) << "the full block";
+  EXPECT_EQ(TXT_CP437InLineSet('q'), 0);
+}
+
 }  // namespace

@@ -8,148 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/terminal_type.h"
+#include "support/vt_screen.h"
 #include "term_cp437.h"
 #include "term_frame.h"
 #include "term_style.h"
 
 namespace {
-
-// The part of a terminal the writer may use: cursor positioning (CUP, CUF), showing and hiding
-// the cursor (?25h, ?25l), SGR 0, 1, 2, 4, 5, 7, 30-37, 40-47, 90-97, 38;5;n, 48;5;n,
-// 38;2;r;g;b and 48;2;r;g;b, erase in display (2J), the G0 character set (ESC ( 0 / B) and
-// printed characters. Auto-wrap is off. Anything else fails the test. Colours are kept as
-// written: 0-15 for the ANSI codes, 1000 + n for palette entry n, kDirect + 0xRRGGBB.
-class VtScreen {
- public:
-  struct Cell {
-    char32_t ch = U'?';
-    int fg = -2;  // -1: the terminal's default, -2: never written
-    int bg = -2;
-    bool bold = false;
-    bool blink = false;
-    bool dim = false;
-    bool underline = false;
-    bool reverse = false;
-  };
-  static constexpr int kPalette = 1000;
-  static constexpr int kDirect = 1 << 24;
-
-  void Feed(const std::string& bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-      const unsigned char b = static_cast<unsigned char>(bytes[i]);
-      if (b == 0x1b) {
-        i = Escape(bytes, i);
-        continue;
-      }
-      ASSERT_GE(b, 0x20) << "control byte " << static_cast<int>(b) << " at " << i;
-      ASSERT_NE(b, 0x7F);
-      size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      char32_t cp = len == 1 ? b : b & (0x7F >> len);
-      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (bytes[i + k] & 0x3F);
-      ASSERT_FALSE(cp >= 0x80 && cp < 0xA0) << "C1 control";
-      Put(cp);
-      i += len;
-    }
-  }
-
-  const Cell& At(int x, int y) const { return cells_[y * TXT_SCREEN_W + x]; }
-  int printed = 0;
-  int moves = 0;
-  int colour_changes = 0;
-  bool saw_bright_codes = false;
-  bool cursor_shown = false;
-  int CursorX() const { return x_; }
-  int CursorY() const { return y_; }
-
- private:
-  void Put(char32_t cp) {
-    Cell& cell = cells_[y_ * TXT_SCREEN_W + x_];
-    cell = {line_set_ ? LineGlyph(cp) : cp, fg_, bg_, bold_, blink_, dim_, underline_, reverse_};
-    ++printed;
-    if (x_ < TXT_SCREEN_W - 1) ++x_;
-  }
-
-
- public:
-  static char32_t LineGlyph(char32_t c) {
-    switch (c) {
-      case 'q': return U'─'; case 'x': return U'│'; case 'l': return U'┌'; case 'k': return U'┐';
-      case 'm': return U'└'; case 'j': return U'┘'; case 't': return U'├'; case 'u': return U'┤';
-      case 'w': return U'┬'; case 'v': return U'┴'; case 'n': return U'┼'; case 'a': return U'▒';
-      case '0': return U'█'; default: return c;
-    }
-  }
-
- private:
-  size_t Escape(const std::string& s, size_t i) {
-    if (s.compare(i, 3, "\x1b(0") == 0) { line_set_ = true; return i + 3; }
-    if (s.compare(i, 3, "\x1b(B") == 0) { line_set_ = false; return i + 3; }
-    EXPECT_EQ(s[i + 1], '[') << "unexpected escape at " << i;
-    if (s.compare(i, 6, "\x1b[?25h") == 0 || s.compare(i, 6, "\x1b[?25l") == 0) {
-      cursor_shown = s[i + 5] == 'h';
-      return i + 6;
-    }
-    size_t j = i + 2;
-    std::vector<int> params;
-    int value = 0;
-    bool any = false;
-    while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';')) {
-      if (s[j] == ';') { params.push_back(any ? value : 0); value = 0; any = false; }
-      else { value = value * 10 + (s[j] - '0'); any = true; }
-      ++j;
-    }
-    params.push_back(any ? value : 0);
-    const char final_byte = s[j];
-    switch (final_byte) {
-      case 'H':
-        y_ = std::max(1, params[0]) - 1;
-        x_ = params.size() > 1 ? std::max(1, params[1]) - 1 : 0;
-        ++moves;
-        break;
-      case 'C':
-        x_ = std::min(TXT_SCREEN_W - 1, x_ + std::max(1, params[0]));
-        ++moves;
-        break;
-      case 'J':
-        EXPECT_EQ(params[0], 2);
-        cells_.fill(Cell{U' ', -1, -1, false, false});
-        break;
-      case 'm':
-        ++colour_changes;
-        for (size_t k = 0; k < params.size(); ++k) {
-          const int p = params[k];
-          if (p == 0) { fg_ = bg_ = -1; bold_ = blink_ = dim_ = underline_ = reverse_ = false; }
-          else if (p == 1) bold_ = true;
-          else if (p == 2) dim_ = true;
-          else if (p == 4) underline_ = true;
-          else if (p == 5) blink_ = true;
-          else if (p == 7) reverse_ = true;
-          else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-            (p == 38 ? fg_ : bg_) = kPalette + params[k + 2];
-            k += 2;
-          } else if ((p == 38 || p == 48) && k + 4 < params.size() && params[k + 1] == 2) {
-            (p == 38 ? fg_ : bg_) =
-                kDirect + (params[k + 2] << 16 | params[k + 3] << 8 | params[k + 4]);
-            k += 4;
-          }
-          else if (p >= 30 && p <= 37) fg_ = p - 30;
-          else if (p >= 90 && p <= 97) { fg_ = p - 90 + 8; saw_bright_codes = true; }
-          else if (p >= 40 && p <= 47) bg_ = p - 40;
-          else ADD_FAILURE() << "SGR " << p;
-        }
-        break;
-      default:
-        ADD_FAILURE() << "CSI final " << final_byte;
-    }
-    return j + 1;
-  }
-
-  std::array<Cell, TXT_SCREEN_W * TXT_SCREEN_H> cells_{};
-  int x_ = 0, y_ = 0, fg_ = -1, bg_ = -1;
-  bool bold_ = false, blink_ = false, dim_ = false, underline_ = false, reverse_ = false;
-  bool line_set_ = false;
-};
 
 using Cells = std::array<unsigned char, TXT_SCREEN_BYTES>;
 
@@ -194,9 +59,14 @@ int Written(int color, const txt_term_caps_t& caps, bool background) {
       const bool blinks = attr & 0x80;
       const bool hidden = blinks && !caps.terminal_blinks && !glyphs_shown;
       const int bg = (attr >> 4) & 7;
+      // Where the terminal's own palette shows eight or sixteen colours, the selection's text
+      // (bright white on grey) is black.
+      const bool selection_recoloured =
+          (attr & 0x7F) == 0x7F && caps.colors < 256 && !caps.direct_color;
+      const int fg = selection_recoloured ? 0 : attr & 15;
       const int want_bg = Written(bg, caps, true);
-      const int want_fg = Written(hidden ? bg : attr & 15, caps, false);
-      const bool want_bold = caps.colors < 16 && !hidden && (attr & 8) != 0;
+      const int want_fg = Written(hidden ? bg : fg, caps, false);
+      const bool want_bold = caps.colors < 16 && !hidden && (fg & 8) != 0;
       const txt_plain_glyph_t plain = TXT_CP437ToPlain(ch);
       const char32_t want_ch = hidden ? U' '
                                : caps.utf8        ? TXT_CP437ToUnicode(ch)
@@ -377,8 +247,8 @@ TEST(TermFrame, EachColourDepthWritesTheSelectionAsItsOwnBytes) {
   const Case kCases[] = {
       {"24-bit", Caps(256, true, true, true), "\x1b[0;38;2;254;254;254;48;2;168;168;168m"},
       {"256", Caps(256, true, true), "\x1b[0;38;5;231;48;5;248m"},
-      {"16", Caps(16, true, true), "\x1b[0;97;47m"},
-      {"8", Caps(8, true, true), "\x1b[0;37;47;1m"},
+      {"16", Caps(16, true, true), "\x1b[0;30;47m"},
+      {"8", Caps(8, true, true), "\x1b[0;30;47m"},
       {"none", Caps(0, true, true), "\x1b[0;1;7m"},
   };
   Cells cells{};
@@ -588,6 +458,323 @@ TEST(TermFrame, TheCursorRestsOnTheFocusEvenWhenNoCellChanged) {
   EXPECT_TRUE(vt.cursor_shown) << "a repaint shows the cursor again";
   EXPECT_EQ(vt.CursorX(), 10);
   EXPECT_EQ(vt.CursorY(), 12);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shorter ways of writing the same screen, where terminfo offers them.
+
+txt_term_caps_t Offering(txt_term_caps_t caps, bool repeat, bool column, bool rows,
+                         bool line_set_with_utf8 = false) {
+  caps.repeats_character = repeat;
+  caps.moves_to_column = column;
+  caps.moves_rows = rows;
+  caps.line_set_with_utf8 = line_set_with_utf8;
+  return caps;
+}
+
+TEST(TermCaps, TheShorterSequencesAreThoseTerminfoOffers) {
+  struct Case {
+    const char* term;
+    bool repeat, column, rows, line_set;
+  };
+  static constexpr Case kCases[] = {
+      {"xterm-256color", true, true, true, true},
+      {"xterm", true, true, true, true},
+      {"tmux-256color", false, true, true, false},  // its line set is G1 (shift out)
+      {"screen", false, true, true, false},
+      {"linux", false, true, true, false},
+      {"vt100", false, false, false, false},  // a scroll region, but no rows inserted or deleted
+      {"no-such-terminal-type", false, false, false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.term);
+    const TerminalType type(c.term);
+    EXPECT_EQ(type.caps().repeats_character, c.repeat);
+    EXPECT_EQ(type.caps().moves_to_column, c.column);
+    EXPECT_EQ(type.caps().moves_rows, c.rows);
+    EXPECT_EQ(type.caps().line_set_with_utf8, c.line_set);
+  }
+}
+
+// A screen like a dialog over the desktop: the desktop's pattern, a window's frame and a pane
+// of `rows` lines of text of its own, from line `first` of a longer list.
+Cells PaneScreen(int first, int rows = 15) {
+  Cells cells{};
+  for (int i = 0; i < TXT_SCREEN_W * TXT_SCREEN_H; ++i) {
+    cells[2 * i] = 0xB1;
+    cells[2 * i + 1] = 0x17;
+  }
+  auto put = [&](int x, int y, unsigned char ch, unsigned char attr) {
+    cells[2 * (y * TXT_SCREEN_W + x)] = ch;
+    cells[2 * (y * TXT_SCREEN_W + x) + 1] = attr;
+  };
+  for (int y = 4; y < 4 + rows; ++y) {
+    put(20, y, 0xB3, 0x1B);
+    put(59, y, 0xB3, 0x1B);
+    // Each line of the list its own text, unlike its neighbours'.
+    const int n = first + y - 4;
+    std::string line = std::to_string(n) + " ";
+    Random letters{static_cast<uint32_t>(n)};
+    for (int k = 0; k < 20 + n % 9; ++k) line += static_cast<char>('a' + letters.Next() % 26);
+    for (int x = 21; x < 59; ++x) {
+      const size_t k = static_cast<size_t>(x - 21);
+      put(x, y, k < line.size() ? static_cast<unsigned char>(line[k]) : ' ', 0x1F);
+    }
+  }
+  return cells;
+}
+
+TEST(TermFrame, WithTheShorterSequencesEverySuccessiveFrameStillShowsTheCells) {
+  const txt_term_caps_t kOffered[] = {
+      Offering(Caps(256, true, true), true, true, true, true),
+      Offering(Caps(256, true, true), true, false, true, false),
+      Offering(Caps(8, false, true), true, true, true),
+      Offering(Caps(16, true, false), true, false, true, true),
+      Offering(Caps(256, true, true, true), false, true, true),
+  };
+  for (const txt_term_caps_t& caps : kOffered) {
+    SCOPED_TRACE(testing::Message() << "colors " << caps.colors << " utf8 " << caps.utf8
+                                    << " rep " << caps.repeats_character);
+    TermFrameWriter writer(caps, ega_colors);
+    VtScreen vt(caps);
+    Random rng{13};
+    Cells cells = PaneScreen(0);
+    for (int frame = 0; frame < 40; ++frame) {
+      vt.Feed(writer.Frame(cells.data(), true));
+      ASSERT_TRUE(Shows(vt, cells, caps)) << "frame " << frame;
+      switch (frame % 4) {
+        case 0: {  // a pane scrolled by a few lines either way, the rest as it was
+          const int by = static_cast<int>(rng.Next() % 7) - 3;
+          const Cells moved = PaneScreen(frame + by);
+          std::copy(moved.begin() + 2 * 4 * TXT_SCREEN_W, moved.begin() + 2 * 19 * TXT_SCREEN_W,
+                    cells.begin() + 2 * 4 * TXT_SCREEN_W);
+          break;
+        }
+        case 1:  // runs of one cell, and scattered changes
+          for (int k = 0; k < 5; ++k) {
+            const int at = static_cast<int>(rng.Next() % (TXT_SCREEN_W * TXT_SCREEN_H - 30));
+            const unsigned char ch = static_cast<unsigned char>(rng.Next());
+            const unsigned char attr = static_cast<unsigned char>(rng.Next());
+            for (int i = at; i < at + 3 + static_cast<int>(rng.Next() % 27); ++i) {
+              cells[2 * i] = ch;
+              cells[2 * i + 1] = attr;
+            }
+          }
+          for (int k = 0; k < 20; ++k) {
+            cells[rng.Next() % TXT_SCREEN_BYTES] = static_cast<unsigned char>(rng.Next());
+          }
+          break;
+        case 2: {  // whole rows moved up or down, by any amount
+          const int shift = static_cast<int>(rng.Next() % 23) - 11;
+          const Cells before = cells;
+          const int top = static_cast<int>(rng.Next() % 10);
+          for (int y = top; y < TXT_SCREEN_H; ++y) {
+            const int from = std::clamp(y + shift, 0, TXT_SCREEN_H - 1);
+            std::copy(before.begin() + 2 * from * TXT_SCREEN_W,
+                      before.begin() + 2 * (from + 1) * TXT_SCREEN_W,
+                      cells.begin() + 2 * y * TXT_SCREEN_W);
+          }
+          break;
+        }
+        default:
+          cells = frame % 8 == 3 ? RandomCells(rng) : PaneScreen(frame);
+      }
+    }
+    EXPECT_GT(vt.rows_moved, 0) << "rows were moved";
+    if (caps.repeats_character) {
+      EXPECT_GT(vt.repeats, 0) << "characters were repeated";
+    }
+  }
+}
+
+TEST(TermFrame, AScrollingPaneMovesItsRowsAndWritesOnlyTheLinesThatCameIn) {
+  struct Case {
+    const char* name;
+    int from, to;  // the pane's first line before and after
+    bool repeat;   // the rows that come in, the desktop's pattern beside the pane included, are
+                   // cheap enough to move five lines only where a run can be repeated
+  };
+  static constexpr Case kCases[] = {
+      {"one line down", 10, 11, false},
+      {"one line up", 10, 9, false},
+      {"five lines down", 10, 15, true},
+      {"five lines up", 15, 10, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const txt_term_caps_t caps = Offering(Caps(256, true, true), c.repeat, false, true, c.repeat);
+    TermFrameWriter writer(caps, ega_colors);
+    TermFrameWriter writing_all(Offering(caps, c.repeat, false, false, c.repeat), ega_colors);
+    VtScreen vt(caps);
+    Cells cells = PaneScreen(c.from);
+    vt.Feed(writer.Frame(cells.data(), true));
+    writing_all.Frame(cells.data(), true);
+    cells = PaneScreen(c.to);
+    vt.printed = vt.rows_moved = 0;
+    const std::string moved = writer.Frame(cells.data(), true);
+    vt.Feed(moved);
+    EXPECT_TRUE(Shows(vt, cells, caps));
+    EXPECT_EQ(vt.rows_moved, 1);
+    const int lines_in = std::min(std::abs(c.to - c.from), 15);
+    EXPECT_EQ(vt.printed, lines_in * TXT_SCREEN_W) << "the rows that came in, and no more";
+    EXPECT_LT(moved.size(), writing_all.Frame(cells.data(), true).size());
+  }
+}
+
+TEST(TermFrame, ARunOfOneCellIsWrittenOnceAndRepeated) {
+  Cells cells{};
+  for (int i = 0; i < TXT_SCREEN_BYTES; i += 2) {
+    cells[i] = 0xB1;  // the desktop's shade
+    cells[i + 1] = 0x17;
+  }
+  for (int x = 10; x < 14; ++x) cells[2 * (3 * TXT_SCREEN_W + x)] = 'a';  // too short to pay
+  for (int x = 20; x < 40; ++x) cells[2 * (4 * TXT_SCREEN_W + x)] = 0xC4;  // a line
+  cells[2 * (4 * TXT_SCREEN_W + 40)] = 0xB4;  // and its end
+  struct Case {
+    const char* name;
+    txt_term_caps_t caps;
+    std::vector<std::string> written;  // bytes found in the frame
+    size_t at_most;
+  };
+  const Case kCases[] = {
+      {"UTF-8 with the line set", Offering(Caps(16, true, true), true, false, false, true),
+       {"\x1b(0a\x1b[79b", "a\x1b[9b\x1b(Baaaa\x1b(0a\x1b[65b", "a\x1b[19bq\x1b[19bu"},
+       900},
+      // Only characters of one byte are repeated: the shade in UTF-8 is three.
+      {"UTF-8 alone", Offering(Caps(16, true, true), true, false, false, false),
+       {"\xe2\x96\x92\xe2\x96\x92", "aaaa\xe2\x96\x92"}, 7000},
+      {"the C locale", Offering(Caps(16, false, true), true, false, false, false),
+       {"\x1b(0a\x1b[79b", "a\x1b[9b\x1b(Baaaa\x1b(0a\x1b[65b"}, 900},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TermFrameWriter writer(c.caps, ega_colors);
+    VtScreen vt(c.caps);
+    const std::string frame = writer.Frame(cells.data(), true);
+    vt.Feed(frame);
+    EXPECT_TRUE(Shows(vt, cells, c.caps));
+    for (const std::string& bytes : c.written) {
+      EXPECT_NE(frame.find(bytes), std::string::npos) << bytes;
+    }
+    EXPECT_LE(frame.size(), c.at_most);
+  }
+
+  // A change inside a run already shown: the run is written from the first changed cell to
+  // the last, the cells around it left alone.
+  const txt_term_caps_t caps = Offering(Caps(16, true, true), true, false, false, true);
+  TermFrameWriter writer(caps, ega_colors);
+  VtScreen vt(caps);
+  vt.Feed(writer.Frame(cells.data(), true));
+  for (int x = 30; x < 50; ++x) cells[2 * (10 * TXT_SCREEN_W + x)] = ' ';
+  vt.printed = 0;
+  const std::string change = writer.Frame(cells.data(), true);
+  vt.Feed(change);
+  EXPECT_TRUE(Shows(vt, cells, caps));
+  EXPECT_EQ(vt.printed, 20);
+  EXPECT_EQ(change, "\x1b[11;31H\x1b(B \x1b[19b");
+
+  // Without the capability, every cell is written.
+  TermFrameWriter plain(Caps(16, true, true), ega_colors);
+  EXPECT_EQ(plain.Frame(cells.data(), true).find("b\xe2"), std::string::npos);
+}
+
+TEST(TermFrame, TheCursorTakesTheShortestWayToTheFocus) {
+  struct Step {
+    int x, y;
+    const char* bytes;  // with and without the column address
+    const char* with_column;
+  };
+  static constexpr Step kSteps[] = {
+      {55, 7, "\x1b[8;56H", "\x1b[8;56H"},
+      {24, 7, "\x1b[31D", "\x1b[31D"},
+      {23, 7, "\x1b[D", "\x1b[D"},
+      {23, 8, "\x1b[B", "\x1b[B"},
+      {23, 20, "\x1b[12B", "\x1b[12B"},
+      {23, 11, "\x1b[9A", "\x1b[9A"},
+      {70, 11, "\x1b[47C", "\x1b[47C"},
+      {0, 11, "\x1b[12H", "\x1b[G"},
+      {9, 11, "\x1b[9C", "\x1b[9C"},
+      {0, 0, "\x1b[H", "\x1b[H"},
+  };
+  for (const bool column : {false, true}) {
+    SCOPED_TRACE(column ? "with the column address" : "without it");
+    const txt_term_caps_t caps = Offering(Caps(16, true, true), false, column, false);
+    TermFrameWriter writer(caps, ega_colors);
+    VtScreen vt(caps);
+    Random rng{17};
+    const Cells cells = RandomCells(rng);
+    vt.Feed(writer.Frame(cells.data(), true));
+    for (const Step& step : kSteps) {
+      SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
+      writer.SetFocus(step.x, step.y, false);
+      const std::string bytes = writer.Frame(cells.data(), true);
+      vt.Feed(bytes);
+      EXPECT_EQ(bytes, column ? step.with_column : step.bytes);
+      EXPECT_EQ(vt.CursorX(), step.x);
+      EXPECT_EQ(vt.CursorY(), step.y);
+    }
+  }
+}
+
+TEST(TermFrame, WhereRowsAwayFromTheFocusChangeTheCursorMovesOntoItOnItsOwnAfterwards) {
+  const txt_term_caps_t caps = Caps(16, true, true);
+  TermFrameWriter writer(caps, ega_colors);
+  VtScreen vt(caps);
+  Cells cells = PaneScreen(0);
+  writer.SetFocus(22, 6, false);
+  const TermFrameWriter::Parts first = writer.FrameInParts(cells.data(), true);
+  vt.Feed(first.cells);
+  EXPECT_EQ(first.onto_focus, "") << "the first frame is one part, read whole";
+  EXPECT_EQ(vt.CursorY(), 6);
+
+  struct Step {
+    const char* name;
+    int focus_x, focus_y;
+    bool editing;
+    std::vector<int> text_rows;  // rows whose characters change
+    int colour_row;              // a row whose colours change, or -1
+    bool in_parts;
+  };
+  const Step kSteps[] = {
+      {"the selection moves: colours only", 22, 7, false, {}, 7, false},
+      {"typing on the focus's row", 30, 7, true, {7}, -1, false},
+      {"a window closes: other rows change", 22, 9, false, {12}, -1, true},
+      {"the focus on the row written last", 22, 12, false, {3, 12}, -1, true},
+      {"the same while typing: the cursor hidden meanwhile", 25, 12, true, {3}, -1, true},
+      {"the focus's row and others change", 22, 5, false, {5, 10}, -1, true},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    for (const int row : step.text_rows) {
+      for (int x = 22; x < 40; ++x) ++cells[2 * (row * TXT_SCREEN_W + x)];
+    }
+    if (step.colour_row >= 0) {
+      for (int x = 22; x < 40; ++x) cells[2 * (step.colour_row * TXT_SCREEN_W + x) + 1] ^= 0x60;
+    }
+    writer.SetFocus(step.focus_x, step.focus_y, step.editing);
+    const TermFrameWriter::Parts parts = writer.FrameInParts(cells.data(), true);
+    vt.Feed(parts.cells);
+    EXPECT_TRUE(Shows(vt, cells, caps)) << "the first part holds every cell";
+    if (step.in_parts) {
+      EXPECT_NE(vt.CursorY(), step.focus_y) << "the cursor waits off the focus's row";
+      EXPECT_FALSE(vt.cursor_shown);
+      EXPECT_NE(parts.onto_focus, "");
+      vt.printed = 0;
+      vt.Feed(parts.onto_focus);
+      EXPECT_EQ(vt.printed, 0) << "the second part only moves the cursor";
+    } else {
+      EXPECT_EQ(parts.onto_focus, "");
+    }
+    EXPECT_EQ(vt.CursorX(), step.focus_x);
+    EXPECT_EQ(vt.CursorY(), step.focus_y);
+    EXPECT_EQ(vt.cursor_shown, step.editing);
+  }
+  // One part, as Frame gives it, for whoever does not split.
+  for (int x = 22; x < 40; ++x) ++cells[2 * (15 * TXT_SCREEN_W + x)];
+  writer.SetFocus(22, 8, false);
+  vt.Feed(writer.Frame(cells.data(), true));
+  EXPECT_TRUE(Shows(vt, cells, caps));
+  EXPECT_EQ(vt.CursorY(), 8);
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ void TXT_InputBoxDrawer(txt_widget_t* widget, int selected) {
 
   if (box->editing == 0) {
     SetBufferFromValue(box);
+    // An empty box has nothing a reader could say: the focus is on its label.
+    if (box->buffer.empty()) {
+      TXT_MarkFocusOnLabel(widget, selected);
+    }
   }
 
   // An integer rendering longer than the box is drawn whole and overruns the cell.

@@ -6,6 +6,7 @@
 #include "txt_desktop.h"
 #include "txt_io.h"
 #include "txt_sdl.h"
+#include "txt_table.h"
 #include "txt_window.h"
 
 void TXT_InitWidget(txt_widget_ref_t ref, const txt_widget_class_t* widget_class) {
@@ -94,6 +95,30 @@ int TXT_GetFocus(int* x, int* y, int* editing) {
   *y = focus.y;
   *editing = focus.editing ? 1 : 0;
   return 1;
+}
+
+void TXT_MarkFocusOnLabel(txt_widget_t* widget, int selected) {
+  if (!selected) {
+    return;
+  }
+  if (widget->parent != nullptr && widget->parent->widget_class == &txt_table_class) {
+    const auto* row = TXT_AsRecord<txt_table_t>(widget->parent);
+    const txt_widget_t* label = nullptr;
+    for (const txt_widget_t* sibling : row->widgets) {
+      if (sibling == widget) {
+        break;
+      }
+      if (sibling != nullptr && sibling->visible && sibling->y == widget->y &&
+          sibling->x < widget->x && sibling->w > 0) {
+        label = sibling;
+      }
+    }
+    if (label != nullptr) {
+      TXT_MarkFocus(selected, label->x, label->y);
+      return;
+    }
+  }
+  TXT_MarkFocus(selected, widget->x, widget->y);
 }
 
 void TXT_DrawWidget(txt_widget_ref_t widget, int selected) {

@@ -239,6 +239,10 @@ void TXT_ResetFocus();
 void TXT_MarkFocus(int selected, int x, int y, int editing = 0);
 // 1, the cell and whether it is an edit point, when a widget marked one since the last reset.
 int TXT_GetFocus(int* x, int* y, int* editing);
+// For a selected widget that shows nothing a reader could say (an empty input box): the focus
+// on its label, the widget before it on its row in its container, so that a reader that speaks
+// the cursor's line says the label; without one, on the widget's own row, where it is.
+void TXT_MarkFocusOnLabel(txt_widget_t* widget, int selected);
 
 // The two stock `selectable` operations.
 int TXT_AlwaysSelectable(txt_widget_t* widget);

@@ -9,10 +9,16 @@ tmux, and the pane's cells read back as the toolkit's code page 437 codes and co
         run.keys("Enter")
         assert run.wait_exit() == 0
 """
+import fcntl
 import os
+import stat
+import termios
+import time
+from collections import namedtuple
 
 from setup_e2e import SetupRun
 from tmuxharness import RGB, Pane  # noqa: F401  (Pane re-exported for the scripts)
+from xharness import wait_until
 
 # What each code page 437 byte looks like in a UTF-8 terminal, from Python's own codec (an
 # independent source) for 0x20-0xFF, and the font's pictures for the low codes.
@@ -146,3 +152,149 @@ class TerminalRun(SetupRun):
 
     def wait_exit(self, timeout=20):
         return self.pane.wait_exit(timeout)
+
+
+# A speech command for the screen reader that takes as long as the text would take to say (at
+# SPEECH_SECONDS_PER_CHARACTER) and logs, one a line, each utterance as it starts ("> TIME
+# TEXT"), and how it ended: said to the end ("= TIME") or cut off by the reader ("! TIME"),
+# as a speech synthesiser is when the reader interrupts it.
+SPEECH_SECONDS_PER_CHARACTER = 0.01
+_SAY = """#!/bin/sh
+log='%s'
+text=$(printf '%%s' "$*" | tr '\\n' ' ')
+printf '> %%s %%s\\n' "$(date +%%s.%%N)" "$text" >> "$log"
+trap 'printf "! %%s\\n" "$(date +%%s.%%N)" >> "$log"; exit 0' TERM
+sleep "$(awk -v n="${#text}" 'BEGIN { print n * %s }')" &
+wait $!
+printf '= %%s\\n' "$(date +%%s.%%N)" >> "$log"
+"""
+
+# A part of an utterance said for at least this long counts as heard.
+HEARD_SECONDS = 0.05
+
+Utterance = namedtuple("Utterance", "text heard cut")
+
+
+class ScreenReaderRun(TerminalRun):
+    """quelix-setup under a real screen reader: Debian's fenrir in its own pseudo-terminal
+    (TERM=linux, as on the console), itself in a tmux pane, speaking through a command that
+    logs what it says and whether it was cut off. Keys go through fenrir as a user types them;
+    Escape and F1, which fenrir's terminal mode keeps to itself, go straight into the program's
+    terminal (TIOCSTI)."""
+
+    def __init__(self, tmux, build_dir, **kwargs):
+        kwargs.setdefault("term", "linux")
+        super().__init__(tmux, build_dir, **kwargs)
+        self.spoken = os.path.join(self.tmp, "spoken")
+        self._program_tty = None
+
+    def start(self):
+        say = os.path.join(self.tmp, "say.sh")
+        app = os.path.join(self.tmp, "app.sh")
+        with open(say, "w") as f:
+            f.write(_SAY % (self.spoken, SPEECH_SECONDS_PER_CHARACTER))
+        with open(app, "w") as f:
+            f.write("#!/bin/sh\nexec env HOME='%s' %s\n" % (
+                self.home, " ".join("'%s'" % a for a in self.argv)))
+        for path in (say, app):
+            os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+        options = ("speech#driver=genericDriver;speech#genericSpeechCommand=%s \"fenrirText\";"
+                   "sound#enabled=False;general#shell=%s" % (say, app))
+        env = dict(self.env, HOME=self.home)
+        self.pane = self.tmux.start(["fenrir", "-e", "-o", options], env, width=self.width,
+                                    height=self.height, cwd=self.tmp)
+        return self
+
+    def stop(self):
+        if self._program_tty is not None:
+            os.close(self._program_tty)
+            self._program_tty = None
+        super().stop()
+
+    def utterances(self):
+        """Everything said so far, in order."""
+        try:
+            with open(self.spoken) as f:
+                lines = f.read().splitlines()
+        except OSError:
+            return []
+        said = []
+        text, start = None, None
+        for line in lines:
+            mark, _, rest = line.partition(" ")
+            if mark == ">":
+                if text is not None:  # no end logged yet: still being said
+                    said.append(Utterance(text, False, False))
+                stamp, _, text = rest.partition(" ")
+                start = float(stamp)
+            elif mark in "=!" and text is not None:
+                took = float(rest) - start
+                said.append(Utterance(text, mark == "=" or took >= HEARD_SECONDS, mark == "!"))
+                text = None
+        if text is not None:
+            said.append(Utterance(text, False, False))
+        return said
+
+    def wait_quiet(self, seconds=0.5, timeout=30):
+        """Until the last utterance has ended and nothing new has come for `seconds`: the
+        reader is done."""
+        def log_size():
+            try:
+                return os.path.getsize(self.spoken)
+            except OSError:
+                return 0
+        last = [log_size(), time.monotonic()]
+
+        def still():
+            now = log_size()
+            if now != last[0]:
+                last[0], last[1] = now, time.monotonic()
+                return False
+            said = self.utterances()
+            speaking = said and not said[-1].heard and not said[-1].cut
+            return not speaking and time.monotonic() - last[1] >= seconds
+        wait_until(still, timeout, "the screen reader to finish speaking", interval=0.05)
+
+    def program_pid(self):
+        """The program's process, below fenrir's."""
+        def find():
+            pending = [self.pane.pid]
+            while pending:
+                pid = pending.pop()
+                try:
+                    if os.path.basename(os.readlink("/proc/%d/exe" % pid)) == "quelix-setup":
+                        return pid
+                    for task in os.listdir("/proc/%d/task" % pid):
+                        with open("/proc/%d/task/%s/children" % (pid, task)) as f:
+                            pending += [int(p) for p in f.read().split()]
+                except OSError:
+                    continue
+            return None
+        return wait_until(find, 20, "the program under the screen reader")
+
+    def inject(self, data):
+        """Bytes into the program's terminal input, past the reader."""
+        if self._program_tty is None:
+            self._program_tty = os.open("/proc/%d/fd/0" % self.program_pid(),
+                                        os.O_RDWR | os.O_NOCTTY)
+        for b in data:
+            fcntl.ioctl(self._program_tty, termios.TIOCSTI, bytes([b]))
+
+    def keys(self, *names):
+        for name in names:
+            if name == "Escape":
+                self.inject(b"\x1b")
+            elif name == "F1":
+                self.inject(b"\x1bOP")
+            else:
+                self.pane.keys(name)
+
+    def said_after(self, action):
+        """What is said of the screen after the action, once the reader is done (without
+        fenrir's own notice that the cursor's cell "has attribute")."""
+        self.wait_quiet()
+        before = len(self.utterances())
+        action()
+        time.sleep(0.2)
+        self.wait_quiet()
+        return [u for u in self.utterances()[before:] if u.text.strip() != "has attribute"]

@@ -15,7 +15,7 @@ import unittest
 
 import xharness
 from fixtures import InATerminal
-from terminal_e2e import RGB, TerminalRun, toolkit_color
+from terminal_e2e import RGB, ScreenReaderRun, TerminalRun, toolkit_color
 from xharness import XServer, wait_until
 
 ARGS = None
@@ -112,20 +112,22 @@ class TerminalAccess(InATerminal):
         self.assertFalse(cursor(run)[2], "the cursor is shown only where text is typed")
 
     def test_colours_are_sent_as_deep_as_the_terminal_has_them(self):
-        # The selected entry, bright white on grey, as tmux keeps it.
+        # The selected entry, bright white on grey, as tmux keeps it; black on grey where the
+        # terminal shows its own eight or sixteen colours, in which bright white on grey does
+        # not read.
         cases = [("24-bit", "tmux-256color", {"COLORTERM": "truecolor"},
-                  RGB + 0xFEFEFE, RGB + 0xA8A8A8, False),
-                 ("256", "tmux-256color", {}, 231, 248, False),
-                 ("16", "xterm-16color", {}, 15, 7, False),
-                 ("8", "screen", {}, 7, 7, True)]
-        for name, term, env, fg, bg, bold in cases:
+                  RGB + 0xFEFEFE, RGB + 0xA8A8A8, False, 15),
+                 ("256", "tmux-256color", {}, 231, 248, False, 15),
+                 ("16", "xterm-16color", {}, 0, 7, False, 0),
+                 ("8", "screen", {}, 0, 7, False, 0)]
+        for name, term, env, fg, bg, bold, text in cases:
             with self.subTest(name):
                 run = self.run_setup(term=term, env=env)
                 run.wait_text("Main Menu")
                 col, row = run.find_text("Configure Display")
                 cell = run.pane.cells()[row][col]
                 self.assertEqual((cell.fg, cell.bg, cell.bold), (fg, bg, bold), cell)
-                self.assertEqual(toolkit_color(cell.fg, cell.bold, name == "8"), 15)
+                self.assertEqual(toolkit_color(cell.fg, cell.bold, name == "8"), text)
                 self.assertEqual(toolkit_color(cell.bg), 7)
                 run.stop()
 
@@ -294,6 +296,79 @@ class TerminalAccess(InATerminal):
             with self.subTest(key=key, words=words):
                 pane.keys(key)
                 speaks(*words)
+
+    @unittest.skipIf(shutil.which("fenrir") is None,
+                     "Debian's fenrir (a screen reader) is not installed (scripts/install-deps)")
+    def test_on_the_console_a_screen_reader_says_each_focus_first(self):
+        run = ScreenReaderRun(self.tmux, ARGS.build_dir)
+        self.addCleanup(run.stop)
+        run.start()
+        run.wait_text("Main Menu", timeout=30)
+        wait_until(run.utterances, 30, "fenrir to read the screen")
+
+        def heard_first(key, *words):
+            """The key; the first utterance heard after it begins with the words."""
+            said = run.said_after(lambda: run.keys(key))
+            heard = [u.text for u in said if u.heard]
+            self.assertTrue(heard, "nothing heard after %s: %r" % (key, said))
+            self.assertEqual(heard[0].split()[:len(words)], list(words),
+                             "after %s: %r" % (key, said))
+            return heard[0]
+
+        # A window opens: its focused item; it closes: the focus it returns to, not the rows
+        # it uncovers.
+        heard_first("Enter", "•", "Full", "screen")
+        heard_first("Escape", "Configure", "Display")
+        for key, entry in [("Down", "Joystick"), ("Down", "Keyboard"), ("Down", "Mouse")]:
+            heard_first(key, "Configure", entry)
+        heard_first("Enter", "•", "Enable", "mouse")
+        for _ in range(10):
+            run.keys("Down")
+        wait_until(lambda: text_at_cursor(run, 15) == "More buttons...", 10, "More buttons")
+        heard_first("Enter", "Move", "backward")
+        heard_first("Escape", "More", "buttons...")
+        heard_first("Escape", "Configure", "Mouse")
+
+        # A pane that scrolls: the binding the focus moved to, not every row again.
+        heard_first("Up", "Configure", "Keyboard")
+        heard_first("Enter")
+        for _ in range(5):
+            run.keys("Down")
+        wait_until(lambda: text_at_cursor(run, 13) == "Other keys...", 10, "Other keys")
+        run.said_after(lambda: run.keys("Enter"))
+        for name in ["Weapon 2", "Weapon 3", "Weapon 4", "Weapon 5", "Weapon 6", "Weapon 7",
+                     "Weapon 8", "Previous weapon", "Next weapon", "Activate menu"]:
+            heard_first("Down", *name.split())
+        # A key's prompt: the line of its message, not the rows around it (fenrir takes the
+        # prompt's frame for a border only where the rows above and below continue it, which
+        # the separator below the message does not: the line is read whole).
+        said = run.said_after(lambda: run.keys("Enter"))
+        heard = [u.text for u in said if u.heard]
+        self.assertIn("Press the new key...", heard[0], said)
+        for elsewhere in ["Weapon 4", "Weapon 6", "ESC=Abort", "Previous"]:
+            self.assertNotIn(elsewhere, " ".join(heard), said)
+        run.said_after(lambda: run.keys("Escape"))
+        heard_first("Escape", "Other", "keys...")
+        heard_first("Escape", "Configure", "Keyboard")
+
+        # An empty input box: its label.
+        for _ in range(6):
+            run.keys("Down")
+        wait_until(lambda: text_at_cursor(run, 19) == "Join a Network Game", 10, "Join")
+        # (Opening the dialog runs the engine to find the IWADs, and the screen comes back in
+        # several frames, which fenrir reads in the order they come.)
+        said = run.said_after(lambda: run.keys("Enter"))
+        self.assertEqual(text_at_cursor(run, 4), "(•) ", "the cursor on the box's label")
+        self.assertTrue(any("Connect to address:" in u.text for u in said if u.heard), said)
+
+        # An input box being edited and left alone: said once, then nothing.
+        heard_first("Escape", "Join", "a", "Network", "Game")
+        heard_first("Down", "Multiplayer", "Configuration")
+        heard_first("Enter", "Player", "name:", "player")
+        heard_first("Enter", "Player", "name:", "player")
+        before = len(run.utterances())
+        time.sleep(1.5)  # six phases of the old blink: nothing is awaited but time
+        self.assertEqual(run.utterances()[before:], [], "an idle edit is said once")
 
 
 if __name__ == "__main__":

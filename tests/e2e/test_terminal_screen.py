@@ -30,11 +30,15 @@ class TerminalScreen(unittest.TestCase):
     def setUpClass(cls):
         cls.window = window_main_menu()
 
-    def assert_cells_as_the_window(self, run, eight_colors):
+    def assert_cells_as_the_window(self, run, eight_colors, own_palette=False):
+        """own_palette: the terminal shows its own palette (8 or 16 colours), where the
+        selection's text, bright white on grey in the window, is black."""
         differences = []
         for row, cells in enumerate(run.pane.cells()):
             for col, cell in enumerate(cells):
                 code, fg, bg = cell_meaning(cell, eight_colors)
+                if own_palette and (fg, bg) == (0, 7) and self.window.shows(col, row, code, 15, 7):
+                    continue
                 if code < 0 or fg < 0 or bg < 0 or not self.window.shows(col, row, code, fg, bg):
                     differences.append("%d,%d: terminal %r -> %r, window %r" % (
                         col, row, cell, (code, fg, bg), self.window.cell(col, row)))
@@ -45,12 +49,18 @@ class TerminalScreen(unittest.TestCase):
                  ("8 colours", "screen", "C.UTF-8", True, {}),
                  ("C locale", "screen", "C", True, {}),
                  ("exactly 16 colours", "xterm-16color", "C.UTF-8", False, {}),
-                 ("24-bit colour", "tmux-256color", "C.UTF-8", False, {"COLORTERM": "truecolor"})]
+                 ("24-bit colour", "tmux-256color", "C.UTF-8", False, {"COLORTERM": "truecolor"}),
+                 # Repeated characters and the line-drawing set in UTF-8, as terminfo offers
+                 # them for these.
+                 ("xterm, 8 colours", "xterm", "C.UTF-8", True, {}),
+                 ("xterm-256color", "xterm-256color", "C.UTF-8", False, {}),
+                 ("xterm-256color, C locale", "xterm-256color", "C", False, {})]
         for name, term, lang, eight, env in cases:
             with self.subTest(name), Tmux() as tmux, \
                     TerminalRun(tmux, ARGS.build_dir, term=term, lang=lang, env=env) as run:
                 run.wait_text("Main Menu")
-                self.assert_cells_as_the_window(run, eight)
+                own_palette = term in ("screen", "xterm", "xterm-16color")
+                self.assert_cells_as_the_window(run, eight, own_palette)
 
     def test_the_c_locale_writes_ascii_only(self):
         log = os.path.join(tempfile.mkdtemp(prefix="quelix-e2e-"), "bytes")

@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 import xharness
 from fixtures import InATerminal
@@ -132,7 +133,7 @@ class TerminalUse(InATerminal):
         run.keys("Enter")
         run.wait_text("playerab ")
 
-    def test_on_the_linux_console_the_program_blinks_itself(self):
+    def test_on_the_linux_console_the_caret_is_steady_and_an_idle_edit_writes_nothing(self):
         run = self.run_setup(term="linux")
         run.wait_text("Main Menu")
         col, row = run.find_text("Multiplayer Configuration")
@@ -140,11 +141,22 @@ class TerminalUse(InATerminal):
         run.wait_text("Player name:")
         run.keys("Enter")
         col, row = run.wait_text("player_")
-        cursor = lambda: run.pane.cells()[row][col + 6]  # noqa: E731
-        # The console shows SGR 5 as a bright background: the cursor comes and goes instead.
-        wait_until(lambda: cursor().ch == " ", 5, "the blink's hidden phase")
-        wait_until(lambda: cursor().ch == "_", 5, "the blink's shown phase")
-        self.assertFalse(cursor().blink)
+        caret = lambda: run.pane.cells()[row][col + 6]  # noqa: E731
+        # The console shows SGR 5 as a bright background: the caret is shown steady there, with
+        # the terminal's own cursor on it, and nothing is redrawn for a blink.
+        x, y, shown = run.pane.display("#{cursor_x},#{cursor_y},#{cursor_flag}").split(",")
+        self.assertEqual((int(x), int(y), shown), (col + 6, row, "1"))
+        log = os.path.join(run.tmp, "idle-bytes")
+        run.pane.start_log(log)
+        wait_until(lambda: os.path.exists(log), 10, "the log")
+        # Nothing is awaited here but time itself: four phases of the old 250 ms blink.
+        time.sleep(1.1)
+        self.assertEqual(os.path.getsize(log), 0, "bytes written by an idle edit")
+        self.assertEqual(caret().ch, "_")
+        self.assertFalse(caret().blink)
+        run.type("x")
+        run.wait_text("playerx_")
+        wait_until(lambda: os.path.getsize(log) > 0, 10, "the typed letter in the log")
 
     def test_clicks_in_both_mouse_protocols_and_the_wheel(self):
         run = self.run_setup()

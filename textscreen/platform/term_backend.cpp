@@ -80,6 +80,9 @@ volatile sig_atomic_t out_fd = kOutFd;
 // How long a quit request (SIGTERM) waits for a terminal that does not read before it ends the
 // program, and how long a signal handler waits to give the terminal back.
 constexpr int kQuitWhileStuckMs = 2000;
+// How long after a frame that changed other rows than the focus's the cursor moves onto the
+// focus (term_frame.h): long enough for a screen reader to have taken the frame as one change.
+constexpr int kFocusAfterMs = 25;
 constexpr int kHandlerWriteMs = 1000;
 
 // A monotonic clock in milliseconds that a signal handler may read.
@@ -434,15 +437,25 @@ void TermRefresh(const txt_refresh_t& refresh) {
     terminal->size_message_shown = false;
     terminal->writer.RequestRepaint();
   }
-  const std::string frame = terminal->writer.Frame(refresh.cells, refresh.blink_visible);
-  WriteAll(frame.data(), frame.size());
+  // Nothing is redrawn for a blink: a terminal that does not blink shows blinking cells
+  // steady, in their shown phase (a screen reader would read each phase's line again).
+  const TermFrameWriter::Parts frame = terminal->writer.FrameInParts(refresh.cells, true);
+  if (!frame.cells.empty()) WriteAll(frame.cells.data(), frame.cells.size());
+  if (!frame.onto_focus.empty()) {
+    // A reader takes what arrives at once as one change of the screen: the move onto the
+    // focus comes a moment later, on its own, unless a key is already waiting.
+    pollfd in = {kInFd, POLLIN, 0};
+    poll(&in, terminal->input_closed ? 0 : 1, kFocusAfterMs);
+    WriteAll(frame.onto_focus.data(), frame.onto_focus.size());
+  }
 }
 
 uint32_t TermClock() {
   return static_cast<uint32_t>(NowMs());
 }
 
-void TermSleep(int timeout, bool cells_blink) {
+// Blinking cells never wake the wait: the terminal blinks them, or they are shown steady.
+void TermSleep(int timeout, bool) {
   if (!terminal || timeout < 0) return;
   if (resized || continued || quit_asked) return;
   if (terminal->sdl_video && SDL_PollEvent(nullptr)) return;
@@ -454,9 +467,6 @@ void TermSleep(int timeout, bool cells_blink) {
   };
   const int64_t deadline = terminal->decoder.Deadline();
   if (deadline >= 0) limit(deadline - now);
-  if (!terminal->caps.terminal_blinks && cells_blink) {
-    limit(TXT_BLINK_PERIOD_MS - now % TXT_BLINK_PERIOD_MS + 1);
-  }
   if (JoystickNeedsPumping()) limit(10);
 
   pollfd fds[2];

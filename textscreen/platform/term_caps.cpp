@@ -11,12 +11,43 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
 bool HasString(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+// Whether terminfo's capability, given the parameters, is exactly the sequence the frame writer
+// writes for it.
+bool Gives(const char* name, std::string_view want, int p1, int p2 = 0) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return false;
+  const char* given = tiparm(value, p1, p2);
+  return given != nullptr && want == given;
+}
+
+// Whether terminfo's capability is exactly this sequence.
+bool Is(const char* name, std::string_view want) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && want == value;
+}
+
+// Whether the terminal's alternate character set maps each of the letters to itself.
+bool AcsKeeps(std::string_view letters) {
+  const char* value = tigetstr(const_cast<char*>("acsc"));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return false;
+  const std::string_view pairs = value;
+  for (const char letter : letters) {
+    bool kept = false;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      kept = kept || (pairs[i] == letter && pairs[i + 1] == letter);
+    }
+    if (!kept) return false;
+  }
+  return true;
 }
 
 bool IsSetAndNotEmpty(const char* value) {
@@ -60,6 +91,12 @@ txt_term_caps_t TXT_DetectTerminalCaps(int fd) {
     caps.terminal_blinks = HasString("blink");
     caps.attrs = {HasString("rev"), HasString("bold"), HasString("smul"), HasString("dim")};
     caps.cursor_addressing = HasString("cup");
+    caps.repeats_character = Gives("rep", "x\x1b[4b", 'x', 5);
+    caps.moves_to_column = Gives("hpa", "\x1b[5G", 4);
+    caps.moves_rows = Gives("csr", "\x1b[3;10r", 2, 9) && Gives("il", "\x1b[3L", 3) &&
+                       Gives("dl", "\x1b[3M", 3);
+    caps.line_set_with_utf8 = Is("smacs", "\x1b(0") && Is("rmacs", "\x1b(B") &&
+                              AcsKeeps("ajklmnqtuvwx");
     del_curterm(cur_term);
   }
   TXT_ApplyColorEnvironment({std::getenv("COLORTERM"), std::getenv("NO_COLOR"), terminfo_colors},

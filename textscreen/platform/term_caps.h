@@ -21,14 +21,27 @@ struct txt_term_caps_t {
   int colors = 16;
   // Characters as UTF-8; without it, the VT100 line-drawing set and ASCII look-alikes.
   bool utf8 = true;
-  // Blinking cells carry SGR 5 and the terminal blinks them; without it the program draws the
-  // blink phase itself (a hidden phase shows the background only).
+  // Blinking cells carry SGR 5 and the terminal blinks them; without it they are shown steady,
+  // in their shown phase, so that nothing is ever redrawn for a blink (a screen reader would
+  // read the line again at every phase).
   bool terminal_blinks = true;
   // 24-bit colour (COLORTERM "truecolor" or "24bit"): the window's palette exactly.
   bool direct_color = false;
   txt_term_attrs_t attrs;
   // The terminal can place its cursor (terminfo "cup"): without it nothing can be drawn.
   bool cursor_addressing = true;
+  // Shorter ways of writing the same screen, each used only where terminfo offers it in the
+  // ANSI form the frame writer writes: repeating the character just written ("rep", CSI n b;
+  // terminfo defines it for a character of one byte, and tmux, for one, repeats no other),
+  // moving to a column of the row ("hpa", CSI n G), moving rows within a band of rows (a scroll
+  // region, "csr", with "il" and "dl": CSI t;b r, CSI n L, CSI n M), and the VT100
+  // line-drawing set selected as G0 ("smacs" ESC ( 0, "rmacs" ESC ( B, "acsc" keeping the
+  // set's letters) also in a UTF-8 locale, where its box pieces and shade are a byte each and
+  // so can be repeated. A terminal without a terminfo entry is taken to have none of them.
+  bool repeats_character = false;
+  bool moves_to_column = false;
+  bool moves_rows = false;
+  bool line_set_with_utf8 = false;
 };
 
 // What COLORTERM, NO_COLOR and terminfo's "colors" (-1 when the entry has none, -2 when there is

@@ -110,3 +110,22 @@ txt_plain_glyph_t TXT_CP437ToPlain(uint8_t c) {
   }
   return {plain[0], false};
 }
+
+char TXT_CP437InLineSet(uint8_t c) {
+  // The set's letters and the characters VT100 terminals draw for them.
+  struct Letter {
+    char letter;
+    char32_t shown;
+  };
+  static constexpr Letter kLetters[] = {
+      {'a', U'\u2592'}, {'j', U'\u2518'}, {'k', U'\u2510'}, {'l', U'\u250C'},
+      {'m', U'\u2514'}, {'n', U'\u253C'}, {'q', U'\u2500'}, {'t', U'\u251C'},
+      {'u', U'\u2524'}, {'v', U'\u2534'}, {'w', U'\u252C'}, {'x', U'\u2502'},
+  };
+  for (const Letter& l : kLetters) {
+    if (l.shown == kUnicode[c]) {
+      return l.letter;
+    }
+  }
+  return 0;
+}

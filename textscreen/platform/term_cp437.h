@@ -23,3 +23,8 @@ struct txt_plain_glyph_t {
 };
 
 txt_plain_glyph_t TXT_CP437ToPlain(uint8_t c);
+
+// The letter of the VT100 line-drawing set whose glyph is exactly the character shown for byte
+// c (the single-line box pieces and the medium shade), or 0 when the set has none: a terminal in
+// a UTF-8 locale that also keeps the set can show these as one byte each.
+char TXT_CP437InLineSet(uint8_t c);

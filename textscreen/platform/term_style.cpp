@@ -17,6 +17,16 @@ Mark MarkOfBackground(int fg, int bg) {
   }
 }
 
+// Eight and sixteen colours are shown in the terminal's own palette, not the window's, and
+// there bright white on grey, the selection, all but vanishes: #ffffff on xterm's #e5e5e5 is
+// 1.26:1, on the Linux console's #aaaaaa 2.3:1. Black on the same grey is 16.7:1 and 9.0:1 and
+// keeps the grey bar that marks the selection. The window's palette (256 colours, 24-bit)
+// keeps the window's colours.
+bool IsSelectionInTheTerminalsPalette(int fg, int bg, const txt_term_caps_t& caps) {
+  return caps.colors < 256 && !caps.direct_color && fg == TXT_COLOR_BRIGHT_WHITE &&
+         bg == TXT_COLOR_GREY;
+}
+
 }  // namespace
 
 txt_term_style_t TXT_TermStyle(unsigned attr, const txt_term_caps_t& caps) {
@@ -25,9 +35,9 @@ txt_term_style_t TXT_TermStyle(unsigned attr, const txt_term_caps_t& caps) {
   txt_term_style_t style;
   style.blink = (attr & 0x80) != 0;
   if (caps.colors > 0) {
-    style.fg = fg;
+    style.fg = IsSelectionInTheTerminalsPalette(fg, bg, caps) ? TXT_COLOR_BLACK : fg;
     style.bg = bg;
-    style.bold = caps.colors < 16 && fg >= 8;
+    style.bold = caps.colors < 16 && style.fg >= 8;
     return style;
   }
   const txt_term_attrs_t& has = caps.attrs;

@@ -1,6 +1,10 @@
 // How a cell's attribute appears on a terminal: its colours in the terminal's own terms, or,
 // on a terminal without colours, the attributes that set the cell apart.
 //
+// Colours are the cell's own, with one exception: at 8 and 16 colours, where the terminal's
+// palette shows them, the selection (bright white on grey) is written black on grey, which
+// reads in xterm's palette and the Linux console's alike (at least 9:1).
+//
 // The monochrome rule. A cell's colours say what it is (the selection is on grey, the hover on
 // cyan, title bars and the desktop's bars on grey, a window's frame and the text inside in
 // bright colours on blue, a shadow dark grey on black), so one rule turns them into

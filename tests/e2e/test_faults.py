@@ -169,9 +169,12 @@ class Faults(unittest.TestCase):
         self.assertEqual(self.quit(run, "Return"), 0)
         text = run.read_bytes(run.extra_file())
         self.assertEqual(text.count(b"\n"), 89, text)
-        self.assertNotIn(b"\r", text)
-        values = run.read_config(run.extra_file())
-        self.assertEqual(values["player_name"], '"alice fullscreen 0  screen_width 17"')
+        # The line feeds became spaces; the carriage return ends no value and stays.
+        self.assertIn(b'"alice fullscreen 0\r screen_width 17"\n', text)
+        # Lines end at line feeds alone, as the engine reads them.
+        values = dict(line.split(" ", 1) for line in text.decode().split("\n") if line)
+        values = {key: value.lstrip(" ") for key, value in values.items()}
+        self.assertEqual(values["player_name"], '"alice fullscreen 0\r screen_width 17"')
         self.assertEqual(values["fullscreen"], "1")
         self.assertEqual(values["screen_width"], "320")
         run.stop()

@@ -267,6 +267,18 @@ class Shell(unittest.TestCase):
                          'quelix-config: unknown setting "key_upp"; did you mean key_up, key_use, key_spy?\n')
         self.assertIn("did you mean player_name", config_tool(home, "set", "playername", "x").stderr)
         self.assertIn("did you mean mouse_sensitivity", config_tool(home, "get", "mouse_sensitivty").stderr)
+        # What the terminal is shown of a key holds no control character: each is escaped, and
+        # UTF-8 stays.
+        result = config_tool(home, "get", "key\x1b[2J_up\n\tz\u009b\u00e9")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, 'quelix-config: unknown setting "key\\x1b[2J_up\\n\\tz\\xc2\\x9b\u00e9" '
+                                        '(quelix-config list shows every setting)\n')
+        # A key far longer than any setting's name is near none.
+        result = config_tool(home, "set", "key_up" + "p" * 100000, "w")
+        self.assertEqual(result.returncode, 1)
+        self.assertTrue(result.stderr.startswith('quelix-config: unknown setting "key_uppp'), result.stderr[:80])
+        self.assertTrue(result.stderr.endswith('" (quelix-config list shows every setting)\n'
+                                               'quelix-config: nothing was written\n'), result.stderr[-120:])
         # A value may begin with a dash; "--" lets it begin with two.
         self.assertEqual(config_tool(home, "set", "mouseb_use", "-1", "--", "chatmacro2", "--hi--").returncode, 0)
         self.assertEqual(config_tool(home, "get", "chatmacro2").stdout, "--hi--\n")

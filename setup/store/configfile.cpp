@@ -222,9 +222,11 @@ std::vector<std::string> save_failures;
 
 bool SaveDefaultCollection(default_collection_t* collection) {
   if (!collection->filename) return false;
-  const int error = SaveFile(*collection->filename, FormatCollection(*collection));
-  if (error != 0) {
-    const std::string line = "Failed to save " + *collection->filename + ": " + std::strerror(error);
+  const save_result_t saved = SaveFileExplained(*collection->filename, FormatCollection(*collection));
+  for (const std::string& note : saved.notes) std::fprintf(stderr, "Saved %s, but %s\n", collection->filename->c_str(), note.c_str());
+  if (saved.error != 0) {
+    std::string line = "Failed to save " + *collection->filename + ": " + std::strerror(saved.error);
+    if (!saved.reason.empty()) line += " (" + saved.reason + ")";
     std::fprintf(stderr, "%s\n", line.c_str());
     save_failures.push_back(line);
     return false;

@@ -87,15 +87,17 @@ settings_snapshot_t BuiltinValues() {
 
 bool SaveConfiguration() {
   const std::string& main_path = *brask_defaults.filename;
+  // What the save writes: the end of a symbolic link, which stays, whether its target was there or not.
+  const std::string main_file = SaveTargetOf(main_path);
   struct stat st {};
-  const bool main_existed = stat(main_path.c_str(), &st) == 0;
+  const bool main_existed = lstat(main_file.c_str(), &st) == 0;
   const std::optional<std::string> main_before = ReadRegularFile(main_path, kMaxConfigFileSize);
   if (!SaveDefaultCollection(&brask_defaults)) return false;
   if (SaveDefaultCollection(&extra_defaults)) return true;
   if (main_before) {
     SaveFile(main_path, *main_before);
   } else if (!main_existed) {
-    unlink(main_path.c_str());
+    unlink(main_file.c_str());
   }
   return false;
 }

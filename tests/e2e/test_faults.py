@@ -5,6 +5,7 @@ import os
 import shutil
 import signal
 import stat
+import subprocess
 import sys
 import tempfile
 import threading
@@ -320,6 +321,38 @@ class Faults(unittest.TestCase):
         self.assertTrue(os.path.basename(folder).startswith("quelix-setup-"), folder)
         self.assertFalse(os.path.exists(folder))
         self.assertFalse(os.path.exists(env["TMPDIR"]))
+
+    def test_a_tmpdir_through_another_users_link_falls_back_to_tmp(self):
+        if os.geteuid() != 0:
+            self.skipTest("a second user needs root")
+        os.chmod(self.dir, 0o755)
+        own = self.path("own")  # the user's, open to them alone
+        os.mkdir(own, 0o700)
+        sticky = self.path("sticky")  # everybody's, as /tmp is
+        os.mkdir(sticky)
+        os.chmod(sticky, 0o1777)
+        link = os.path.join(sticky, "tmpdir")
+        # The other user makes the link as themselves: it leads to the user's own folder now,
+        # and wherever its owner likes later.
+        subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "ln", "-s", own, link],
+                       check=True, timeout=30)
+        programs = self.program_with_engine(WAITING_ENGINE)
+        env = self.waiting_engine_env()
+        open(env["ENGINE_RELEASE"], "w").close()  # games end at once
+        env["TMPDIR"] = link
+        run = self.run_setup(env=env, program_dir=programs).start()
+        run.wait_text("Main Menu")
+        self.open_level_warp(run)
+        run.key("F10")
+        self.assertEqual(run.wait_exit(), 0)
+        with open(env["ENGINE_CALLS"]) as f:
+            calls = f.read().splitlines()
+        self.assertEqual(len(calls), 2)  # the IWAD detection and the game
+        folder = os.path.dirname(calls[-1][1:])
+        self.assertEqual(os.path.dirname(folder), "/tmp")
+        self.assertIn("TMPDIR %s is not safe (it leads through a symbolic link another user may change): using /tmp\n"
+                      % link, run.app.stderr.decode())
+        self.assertEqual(os.listdir(own), [])
 
 
 if __name__ == "__main__":

@@ -259,6 +259,11 @@ TEST_F(TempFolderTest, ATmpdirThroughAnotherUsersLinkFallsBackToTmp) {
   ASSERT_EQ(RunInChild([&] { return symlink(own.c_str(), theirs.c_str()) == 0 ? 0 : 1; }, nullptr, true), 0);
   ASSERT_EQ(fs::symlink_status(theirs).type(), fs::file_type::symlink);
   fs::create_symlink(own, mine);
+  // A folder of the other user's, which "../" climbs out of again.
+  const fs::path their_folder = dir_ / "theirs";
+  fs::create_directories(their_folder / "sub");
+  ASSERT_EQ(chown(their_folder.c_str(), 65534, 65534), 0);
+  const fs::path climbing = their_folder / "sub" / ".." / ".." / "own";
   struct Case {
     fs::path tmpdir;
     fs::path base;        // where the folder is made
@@ -266,11 +271,12 @@ TEST_F(TempFolderTest, ATmpdirThroughAnotherUsersLinkFallsBackToTmp) {
   };
   const Case kCases[] = {
       {theirs, "/tmp",
-       "TMPDIR " + theirs.string() + " is not safe (it leads through a symbolic link another user may change): using /tmp\n"},
+       "TMPDIR " + theirs.string() + " is not safe (another user may change where it leads): using /tmp\n"},
       {mine, mine, ""},
       {theirs / "..", "/tmp",
-       "TMPDIR " + (theirs / "..").string() + " is not safe (it leads through a symbolic link another user may change): "
-       "using /tmp\n"},
+       "TMPDIR " + (theirs / "..").string() + " is not safe (another user may change where it leads): using /tmp\n"},
+      {climbing, "/tmp", "TMPDIR " + climbing.string() + " is not safe (another user may change where it leads): using /tmp\n"},
+      {dir_ / "sticky" / ".." / "own", dir_ / "sticky" / ".." / "own", ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.tmpdir);

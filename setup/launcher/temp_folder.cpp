@@ -60,7 +60,7 @@ void RemoveFolder() {
   folder_fd = -1;
 }
 
-enum class Base { kUnusable, kUnsafe, kUnsafeLink, kSafe };
+enum class Base { kUnusable, kUnsafe, kUnsafeWay, kSafe };
 
 // Whether another user could rename an entry of the folder `st` describes: it is writable by
 // others (group or all) without the sticky bit, or it belongs to someone else than the user
@@ -95,11 +95,12 @@ std::vector<std::string> PathParts(std::string_view text) {
   return parts;
 }
 
-// Whether every symbolic link met on the way along `base`, as it is written, stays what it is:
-// a link of the user's own or of root's, in a folder in which (as in every folder above it) no
-// other user can rename it. Where the path leads says nothing of this: another user's link to
-// a folder of the user's own is judged safe there, and can be pointed elsewhere at any time.
-bool LinksOnTheWaySafe(const char* base) {
+// Whether `base`, as it is written, keeps leading where it leads now: each folder it passes
+// through, and each symbolic link, lies in a folder in which (as in every folder above it) no
+// other user can rename it, and each link is the user's own or root's. Where the path leads says
+// nothing of this: another user's link to a folder of the user's own is judged safe there, and
+// can be pointed elsewhere at any time; so can a folder of theirs that "../" climbs out of.
+bool PathSafeAsWritten(const char* base) {
   std::string followed;  // without links; empty for "/"
   if (base[0] != '/') {
     char cwd[PATH_MAX];
@@ -113,9 +114,11 @@ bool LinksOnTheWaySafe(const char* base) {
     const std::string part = std::move(pending.back());
     pending.pop_back();
     if (part == "..") {
-      followed = followed.substr(0, followed.rfind('/') == std::string::npos ? 0 : followed.rfind('/'));
+      const std::size_t slash = followed.rfind('/');
+      followed.resize(slash == std::string::npos ? 0 : slash);
       continue;
     }
+    if (!FolderAndAboveSafe(followed.empty() ? "/" : followed)) return false;
     const std::string candidate = followed + "/" + part;
     struct stat st {};
     if (lstat(candidate.c_str(), &st) != 0) return false;
@@ -124,7 +127,6 @@ bool LinksOnTheWaySafe(const char* base) {
       continue;
     }
     if (++links > 40 || (st.st_uid != geteuid() && st.st_uid != 0)) return false;
-    if (!FolderAndAboveSafe(followed.empty() ? "/" : followed)) return false;
     char text[PATH_MAX];
     const ssize_t n = readlink(candidate.c_str(), text, sizeof text - 1);
     if (n <= 0) return false;
@@ -138,7 +140,7 @@ bool LinksOnTheWaySafe(const char* base) {
 
 // A folder to make the private folder in: one the user may write, and in which (as in every
 // folder above it) no other user can swap the private folder for one of their own between two
-// uses of it, reached through links that no other user can change.
+// uses of it, reached by a way that no other user can change.
 Base Judge(const char* base) {
   if (base == nullptr || *base == '\0') return Base::kUnusable;
   struct stat st {};
@@ -146,7 +148,7 @@ Base Judge(const char* base) {
   char real[PATH_MAX];
   if (realpath(base, real) == nullptr) return Base::kUnusable;
   if (!FolderAndAboveSafe(real)) return Base::kUnsafe;
-  if (!LinksOnTheWaySafe(base)) return Base::kUnsafeLink;
+  if (!PathSafeAsWritten(base)) return Base::kUnsafeWay;
   return Base::kSafe;
 }
 
@@ -163,11 +165,10 @@ const char* ChooseBase(bool say_why) {
                      kDefaultTempBase);
       }
       return kDefaultTempBase;
-    case Base::kUnsafeLink:
+    case Base::kUnsafeWay:
       if (say_why) {
-        std::fprintf(stderr,
-                     "TMPDIR %s is not safe (it leads through a symbolic link another user may change): using %s\n",
-                     tmpdir, kDefaultTempBase);
+        std::fprintf(stderr, "TMPDIR %s is not safe (another user may change where it leads): using %s\n", tmpdir,
+                     kDefaultTempBase);
       }
       return kDefaultTempBase;
     case Base::kUnusable:

@@ -4,8 +4,9 @@
 // it holds however the program ends: by exit, by SIGHUP, SIGINT, SIGQUIT or SIGTERM, or by a
 // crash signal (see txt_signals.h). Only a folder in which no other user can rename it is used:
 // a $TMPDIR that is writable by others without the sticky bit, or that belongs to another user
-// (or lies in such a folder), or that leads through a symbolic link another user may change
-// (one not the user's or root's, or in such a folder), gives way to /tmp, with one line on
+// (or lies in such a folder), or whose path as written another user may change (through a link
+// that is not the user's or root's, or a link or a folder on the way in a folder where others may
+// rename it), gives way to /tmp, with one line on
 // standard error. Each use finds the folder it made under its path, or makes another. While the
 // program runs it holds a lock (flock) on its folder, which tells a later start-up that the
 // folder is in use; one that SIGKILL left behind is removed by the next start-up.

@@ -350,8 +350,8 @@ class Faults(unittest.TestCase):
         self.assertEqual(len(calls), 2)  # the IWAD detection and the game
         folder = os.path.dirname(calls[-1][1:])
         self.assertEqual(os.path.dirname(folder), "/tmp")
-        self.assertIn("TMPDIR %s is not safe (it leads through a symbolic link another user may change): using /tmp\n"
-                      % link, run.app.stderr.decode())
+        self.assertIn("TMPDIR %s is not safe (another user may change where it leads): using /tmp\n" % link,
+                      run.app.stderr.decode())
         self.assertEqual(os.listdir(own), [])
 
 

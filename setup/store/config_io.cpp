@@ -440,8 +440,9 @@ int ReplaceFile(const Place& place, const std::string& data, mode_t mode, std::o
     FileSizeSignalIgnored guard;
     struct stat made {};
     if (gid && fstat(fd, &made) == 0 && made.st_gid != *gid && fchown(fd, static_cast<uid_t>(-1), *gid) != 0) {
+      const std::string why = std::strerror(errno);
       result.notes.push_back("the group of " + place.Path() + " is now " + GroupName(made.st_gid) + ", not " +
-                             GroupName(*gid) + " as before: " + std::strerror(errno));
+                             GroupName(*gid) + " as before: " + why);
     }
     // After the group: a change of group may clear the set-group-ID bit.
     if (fchmod(fd, mode) != 0) error = errno;
@@ -506,14 +507,16 @@ class OldTextCopy {
     int error = CopyWhole(file, fd);
     // The owner of the file may read and remove the copy of their own text.
     if (error == 0 && geteuid() == 0 && st.st_uid != 0) (void)!fchown(fd, st.st_uid, st.st_gid);
-    for (int attempt = 0; error == 0 && attempt < 100; ++attempt) {
-      name_ = OldTextCopyName(place_.name, RandomCharacters(kRandomLength * 2), NameMax(place_));
-      error = NameWithoutReplacing(place_, temp_, name_);
-      if (error == 0) temp_.clear();
-      if (error != EEXIST) break;
-      error = attempt == 99 ? EEXIST : 0;
+    // Whole and synced: now it may have its name.
+    if (error == 0) error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+      const std::string name = OldTextCopyName(place_.name, RandomCharacters(kRandomLength * 2), NameMax(place_));
+      error = NameWithoutReplacing(place_, temp_, name);
+      if (error == 0) {
+        name_ = name;
+        temp_.clear();
+      }
     }
-    if (!temp_.empty()) name_.clear();
     if (error == 0) error = SyncFolder(place_);
     if (error != 0) Remove();
     return error;

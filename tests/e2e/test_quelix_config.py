@@ -294,6 +294,28 @@ class Shell(unittest.TestCase):
                 self.assertEqual(os.stat(theirs).st_uid, NOBODY)
             self.assertTrue(os.path.islink(link))
 
+    def test_two_sets_at_once_of_a_hard_linked_file_leave_it_whole(self):
+        # A hard link makes the file one that is written in place; two writers take turns.
+        home = self.home(main=golden("default.cfg.golden"), extra=golden("qlx-brask.cfg.golden"))
+        os.link(home.file("default.cfg"), os.path.join(home.tmp, "second-name.cfg"))
+        keys = [line.split(" ", 1)[0] for line in golden("default.cfg.golden").decode().splitlines()]
+        command = [os.path.join(ARGS.build_dir, "quelix-config")]
+        env = {"PATH": "/usr/bin:/bin", "HOME": home.path, "USER": "player"}
+        broken = []
+        for round_ in range(200):
+            # Texts of different lengths, so that a write cut by the other's shows.
+            values = (("mouse_sensitivity", str(1 + round_ % 9)), ("mouse_sensitivity", str(100 + round_ % 100)))
+            runs = [subprocess.Popen(command + ["set", key, value], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for key, value in values]
+            for run in runs:
+                _, err = run.communicate(timeout=30)
+                self.assertEqual((run.returncode, err), (0, b""))
+            text = home.read("default.cfg")
+            if [line.split(" ", 1)[0] for line in text.decode(errors="replace").split("\n")] != keys + [""]:
+                broken.append(round_)
+        self.assertEqual(broken, [])
+        self.assertEqual(sorted(os.listdir(home.config)), ["default.cfg", "qlx-brask.cfg"])
+
     def test_a_file_that_cannot_be_read_is_never_replaced_by_set(self):
         home = self.home(main=b"key_up 17\n", extra=b'player_name "Ann"\n')
         home.chown_all(NOBODY)

@@ -9,6 +9,7 @@ namespace {
 std::vector<std::string> save_failures;
 
 void Tell(const config_save_t& save, bool keep) {
+  for (const std::string& note : save.notes) std::fprintf(stderr, "%s\n", note.c_str());
   for (const save_failure_t& failure : save.failures) {
     const std::string line = FailureLine(failure);
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -18,10 +19,9 @@ void Tell(const config_save_t& save, bool keep) {
 
 bool SaveOne(const default_collection_t& collection, const std::optional<std::string>& filename) {
   if (!filename) return false;
-  const int error = SaveCollectionFile(collection, *filename);
-  if (error == 0) return true;
-  Tell({{{*filename, std::strerror(error)}}}, true);
-  return false;
+  const config_save_t save = SaveCollectionTo(collection, *filename);
+  Tell(save, true);
+  return save.saved();
 }
 
 }  // namespace

@@ -15,12 +15,17 @@
 
 struct save_failure_t {
   std::string path;
-  std::string reason;  // the system's words for the failure ("Permission denied")
+  // The system's words for the failure ("Permission denied"), followed, where they do not tell
+  // what the user has to mend, by what it is in brackets ("(the folder /x is not writable)").
+  std::string reason;
   bool restoring = false;  // the failure was in putting the file back as it was
 };
 
 struct config_save_t {
   std::vector<save_failure_t> failures;  // in the order the files were tried
+  // What of a saved file could not be kept as it was, one line each without its line feed
+  // ("Saved FILE, but the group of FILE is now ...").
+  std::vector<std::string> notes;
   bool saved() const { return failures.empty(); }
 };
 
@@ -30,6 +35,9 @@ std::string FailureLine(const save_failure_t& failure);
 
 // Writes one collection as the file `path`; answers 0 or the errno of the failure (config_io.h).
 int SaveCollectionFile(const default_collection_t& collection, const std::string& path);
+
+// The same, answering what happened as the one save does.
+config_save_t SaveCollectionTo(const default_collection_t& collection, const std::string& path);
 
 // The one save: the main collection as `main_path`, the extra collection as `extra_path`.
 config_save_t SaveConfigFilesTo(const std::string& main_path, const std::string& extra_path);

@@ -48,7 +48,11 @@ struct command_line_t {
   bool version = false;
 };
 
-void Message(const std::string& text) { std::fprintf(stderr, "quelix-config: %s\n", text.c_str()); }
+// A key or a value given on the command line may hold anything: the terminal is shown no
+// control character of it.
+void Message(const std::string& text) {
+  std::fprintf(stderr, "quelix-config: %s\n", EscapedForMessage(text).c_str());
+}
 
 int Usage(const std::string& problem) {
   Message(problem + " (see quelix-config --help)");

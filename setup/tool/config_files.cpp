@@ -14,6 +14,7 @@ std::vector<unreadable_file_t> LoadConfiguration() {
 
 bool SaveConfiguration() {
   const config_save_t save = SaveConfigFiles();
+  for (const std::string& note : save.notes) std::fprintf(stderr, "%s\n", note.c_str());
   for (const save_failure_t& failure : save.failures) std::fprintf(stderr, "%s\n", FailureLine(failure).c_str());
   return save.saved();
 }

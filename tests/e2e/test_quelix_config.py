@@ -214,10 +214,13 @@ class Shell(unittest.TestCase):
         main, extra = b"key_up 17\n", b'player_name "Ann"\n'
         home = self.home(main=main, extra=extra)
         home.chown_all(NOBODY)
+        for name in ("default.cfg", "qlx-brask.cfg"):
+            os.chmod(home.file(name), 0o444)  # nor can the files be written in place
         os.chmod(home.config, 0o555)  # the folder cannot take the new files
         result = config_tool(home, "set", "player_name", "Bo", "key_up", "s", uid=NOBODY)
         self.assertEqual(result.returncode, 1)
-        self.assertRegex(result.stderr, r"^Failed to save .*default\.cfg: Permission denied\n$")
+        self.assertEqual(result.stderr, "Failed to save %s: Permission denied (neither the folder %s nor the file %s "
+                         "is writable)\n" % (home.file("default.cfg"), home.config, home.file("default.cfg")))
         self.assertEqual((home.read("default.cfg"), home.read("qlx-brask.cfg")), (main, extra))
 
         # The extra file fails after the main file was written: the main file is put back.
@@ -228,6 +231,89 @@ class Shell(unittest.TestCase):
         self.assertIn("Failed to save %s" % missing, result.stderr)
         self.assertEqual(home2.read("default.cfg"), main)
         self.assertEqual(sorted(os.listdir(home2.config)), ["default.cfg", "qlx-brask.cfg"])
+
+    def test_writable_files_in_a_folder_that_is_not_are_written_in_place(self):
+        home = self.home(main=b"key_up 17\n", extra=b'player_name "Ann"\n')
+        home.chown_all(NOBODY)
+        os.chmod(home.config, 0o555)
+        inodes = [os.stat(home.file(name)).st_ino for name in ("default.cfg", "qlx-brask.cfg")]
+        result = config_tool(home, "set", "player_name", "Bo", "key_up", "s", uid=NOBODY)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(home.read("default.cfg"), with_lines(golden("default.cfg.golden"), {"key_up": "31"}))
+        self.assertEqual(home.read("qlx-brask.cfg"), with_lines(golden("qlx-brask.cfg.golden"), {"player_name": '"Bo"'}))
+        self.assertEqual([os.stat(home.file(name)).st_ino for name in ("default.cfg", "qlx-brask.cfg")], inodes)
+        self.assertEqual(sorted(os.listdir(home.config)), ["default.cfg", "qlx-brask.cfg"])
+
+    def test_a_failed_set_keeps_a_dangling_link_and_makes_no_target(self):
+        home = self.home(extra=b'player_name "Ann"\n')
+        target = os.path.join(home.tmp, "elsewhere", "default.cfg")
+        os.mkdir(os.path.dirname(target))
+        os.symlink(target, home.file("default.cfg"))
+        missing = os.path.join(home.tmp, "no-such-folder", "extra.cfg")
+        result = config_tool(home, "-extraconfig", missing, "set", "key_up", "s")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("Failed to save %s" % missing, result.stderr)
+        self.assertTrue(os.path.islink(home.file("default.cfg")))
+        self.assertEqual(os.readlink(home.file("default.cfg")), target)
+        self.assertFalse(os.path.exists(target))
+
+    def test_root_follows_no_link_to_another_users_file_planted_by_the_folders_owner(self):
+        if os.geteuid() != 0:
+            self.skipTest("a second user needs root")
+        home = self.home(main=b"key_up 17\n", extra=b'player_name "Ann"\n')
+        home.chown_all(NOBODY)
+        secret = os.path.join(home.tmp, "secret")
+        with open(secret, "wb") as f:
+            f.write(b"root only\n")
+        os.chmod(secret, 0o600)
+        theirs = os.path.join(home.path, "elsewhere.cfg")
+        with open(theirs, "wb") as f:
+            f.write(b"key_up 17\n")
+        os.chown(theirs, NOBODY, NOBODY)
+        link = home.file("default.cfg")
+        os.remove(link)
+        for target in (secret, theirs):
+            # The folder's owner plants the link, as themselves; root then saves the file.
+            subprocess.run(["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups",
+                            "ln", "-sfn", target, link], check=True, timeout=30)
+            self.assertEqual(os.lstat(link).st_uid, NOBODY)
+            result = config_tool(home, "set", "sfx_volume", "3")
+            if target == secret:
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr, "Failed to save %s: Permission denied (not following the symbolic "
+                                 "link %s, which leads to a file of another user than its folder's owner)\n"
+                                 % (link, link))
+                with open(secret, "rb") as f:
+                    self.assertEqual(f.read(), b"root only\n")
+            else:
+                # A link of theirs to a file of theirs is followed; the file stays theirs.
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                with open(theirs, "rb") as f:
+                    self.assertIn(b"sfx_volume                    3\n", f.read())
+                self.assertEqual(os.stat(theirs).st_uid, NOBODY)
+            self.assertTrue(os.path.islink(link))
+
+    def test_two_sets_at_once_of_a_hard_linked_file_leave_it_whole(self):
+        # A hard link makes the file one that is written in place; two writers take turns.
+        home = self.home(main=golden("default.cfg.golden"), extra=golden("qlx-brask.cfg.golden"))
+        os.link(home.file("default.cfg"), os.path.join(home.tmp, "second-name.cfg"))
+        keys = [line.split(" ", 1)[0] for line in golden("default.cfg.golden").decode().splitlines()]
+        command = [os.path.join(ARGS.build_dir, "quelix-config")]
+        env = {"PATH": "/usr/bin:/bin", "HOME": home.path, "USER": "player"}
+        broken = []
+        for round_ in range(200):
+            # Texts of different lengths, so that a write cut by the other's shows.
+            values = (("mouse_sensitivity", str(1 + round_ % 9)), ("mouse_sensitivity", str(100 + round_ % 100)))
+            runs = [subprocess.Popen(command + ["set", key, value], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for key, value in values]
+            for run in runs:
+                _, err = run.communicate(timeout=30)
+                self.assertEqual((run.returncode, err), (0, b""))
+            text = home.read("default.cfg")
+            if [line.split(" ", 1)[0] for line in text.decode(errors="replace").split("\n")] != keys + [""]:
+                broken.append(round_)
+        self.assertEqual(broken, [])
+        self.assertEqual(sorted(os.listdir(home.config)), ["default.cfg", "qlx-brask.cfg"])
 
     def test_a_file_that_cannot_be_read_is_never_replaced_by_set(self):
         home = self.home(main=b"key_up 17\n", extra=b'player_name "Ann"\n')
@@ -266,6 +352,18 @@ class Shell(unittest.TestCase):
                          'quelix-config: unknown setting "key_upp"; did you mean key_up, key_use, key_spy?\n')
         self.assertIn("did you mean player_name", config_tool(home, "set", "playername", "x").stderr)
         self.assertIn("did you mean mouse_sensitivity", config_tool(home, "get", "mouse_sensitivty").stderr)
+        # What the terminal is shown of a key holds no control character: each is escaped, and
+        # UTF-8 stays.
+        result = config_tool(home, "get", "key\x1b[2J_up\n\tz\u009b\u00e9")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, 'quelix-config: unknown setting "key\\x1b[2J_up\\n\\tz\\xc2\\x9b\u00e9" '
+                                        '(quelix-config list shows every setting)\n')
+        # A key far longer than any setting's name is near none.
+        result = config_tool(home, "set", "key_up" + "p" * 100000, "w")
+        self.assertEqual(result.returncode, 1)
+        self.assertTrue(result.stderr.startswith('quelix-config: unknown setting "key_uppp'), result.stderr[:80])
+        self.assertTrue(result.stderr.endswith('" (quelix-config list shows every setting)\n'
+                                               'quelix-config: nothing was written\n'), result.stderr[-120:])
         # A value may begin with a dash; "--" lets it begin with two.
         self.assertEqual(config_tool(home, "set", "mouseb_use", "-1", "--", "chatmacro2", "--hi--").returncode, 0)
         self.assertEqual(config_tool(home, "get", "chatmacro2").stdout, "--hi--\n")

@@ -96,9 +96,6 @@ class FolderLock {
       }
     }
   }
-  // Answers whether the folder is now this save's alone; it stays shared when it is not.
-  bool TakeAlone() { return folder_.get() >= 0 && flock(folder_.get(), LOCK_EX | LOCK_NB) == 0; }
-
  private:
   Descriptor folder_;
 };
@@ -313,7 +310,7 @@ int CreateTemporary(const Place& place, int access, std::string& temp) {
 // Removes the temporary files of saves of `place` that were killed: plain files of this user's,
 // or, when root saves another user's file (`owner`), of that user's, whose copies of old texts
 // root makes theirs.
-void RemoveStaleTemporaries(const Place& place, uid_t owner) {
+void RemoveStaleTemporariesOf(const Place& place, uid_t owner) {
   const std::string prefix = TemporaryPrefix(place.name, NameMax(place));
   Descriptor listing = place.OpenFolder();
   if (listing.get() < 0) return;
@@ -427,13 +424,16 @@ std::string GroupName(gid_t gid) {
   return std::to_string(gid);
 }
 
-// Writes `data` to a new file beside `place` with `mode` (and the group `gid` when given) and
-// renames it over the file.
-int ReplaceFile(const Place& place, const std::string& data, mode_t mode, std::optional<gid_t> gid,
-                save_result_t& result) {
-  std::string temp;
+// Writes `data` to a new file beside `place` with `mode` (and the group `gid` when given), synced
+// and closed, for a rename over the file; answers 0 or the errno of the failure, and the new
+// file's name in `temp` (none is left on a failure).
+int WriteReplacement(const Place& place, const std::string& data, mode_t mode, std::optional<gid_t> gid,
+                     std::string& temp, save_result_t& result) {
   const int fd = CreateTemporary(place, O_WRONLY, temp);
-  if (fd < 0) return errno;
+  if (fd < 0) {
+    temp.clear();
+    return errno;
+  }
   Descriptor file(fd);
   int error = 0;
   {
@@ -451,10 +451,10 @@ int ReplaceFile(const Place& place, const std::string& data, mode_t mode, std::o
   }
   const int close_error = file.Close();
   if (error == 0) error = close_error;
-  if (error == 0 && renameat(place.folder.get(), temp.c_str(), place.folder.get(), place.name.c_str()) != 0) {
-    error = errno;
+  if (error != 0) {
+    unlinkat(place.folder.get(), temp.c_str(), 0);
+    temp.clear();
   }
-  if (error != 0) unlinkat(place.folder.get(), temp.c_str(), 0);
   return error;
 }
 
@@ -522,6 +522,9 @@ class OldTextCopy {
     return error;
   }
 
+  // The copy's name once it is whole, or empty.
+  const std::string& name() const { return name_; }
+
   // Puts the old text back into `file`; answers whether it is whole there again.
   bool PutBack(int file) { return copy_.get() >= 0 && CopyWhole(copy_.get(), file) == 0; }
 
@@ -557,79 +560,6 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 // Answered when what the name stands for is no longer the file the save looked at (another
 // instance's save renamed a new file over it): the save then chooses again.
 constexpr int kReplacedMeanwhile = -1;
-
-// Writes `data` into the existing file of `place`, opened without waiting for a reader. A device
-// or a FIFO gets the text written to it, as the engine would write it. A regular file is locked,
-// and keeps a whole text throughout, old or new, or has a whole copy of the old one beside it
-// (when `keep_copy`; else the old text is kept in memory, for a failure to put back): its old
-// text is copied first, the room for the new text is reserved (so that a full disk fails before
-// the file is touched), and the new text is written over the old, cut to its length and synced.
-int WriteInPlace(const Place& place, const std::string& data, const struct stat& chosen, bool keep_copy,
-                 save_result_t& result) {
-  const int dir = place.folder.get();
-  Descriptor file(openat(dir, place.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-  if (file.get() < 0) return errno;
-  struct stat st {};
-  if (fstat(file.get(), &st) != 0) return errno;
-  if (!SameFile(st, chosen) || st.st_nlink == 0) return kReplacedMeanwhile;
-  // Only the open had to be free of waiting; a FIFO stays so, so that a reader that stops
-  // reading cannot hold the program either.
-  if (!S_ISFIFO(st.st_mode)) {
-    const int flags = fcntl(file.get(), F_GETFL);
-    if (flags >= 0) fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
-  }
-  FileSizeSignalIgnored guard;
-  if (!S_ISREG(st.st_mode)) {
-    const int error = WriteAll(file.get(), data);
-    const int close_error = file.Close();
-    return error != 0 ? error : close_error;
-  }
-
-  if (LockForWriting(file.get()) != 0) {
-    result.reason = "another program kept " + place.Path() + " locked";
-    return EWOULDBLOCK;
-  }
-  // While this save waited, another may have renamed a new file over the name.
-  struct stat named {};
-  if (fstat(file.get(), &st) != 0) return errno;
-  if (fstatat(dir, place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, st) || st.st_nlink == 0) {
-    return kReplacedMeanwhile;
-  }
-
-  // The old text is read through a second descriptor of the very same file.
-  Descriptor reader(openat(dir, place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-  if (reader.get() < 0) return errno;
-  struct stat read_st {};
-  if (fstat(reader.get(), &read_st) != 0) return errno;
-  if (!SameFile(read_st, st)) return kReplacedMeanwhile;
-
-  OldTextCopy old_text(place);
-  std::optional<std::string> old_in_memory;
-  if (keep_copy) {
-    if (const int error = old_text.Make(reader.get(), st)) return error;
-  } else {
-    old_in_memory = ReadWhole(reader.get());
-    if (!old_in_memory) return errno;
-  }
-  if (!data.empty() && fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS) {
-    const int error = errno;
-    old_text.Remove();
-    return error;
-  }
-  int error = WriteAllAt(file.get(), data, 0);
-  if (error == 0 && ftruncate(file.get(), static_cast<off_t>(data.size())) != 0) error = errno;
-  if (error == 0 && fsync(file.get()) != 0) error = errno;
-  if (error != 0 && old_in_memory) {
-    if (WriteAllAt(file.get(), *old_in_memory, 0) == 0) {
-      (void)!ftruncate(file.get(), static_cast<off_t>(old_in_memory->size()));
-      fsync(file.get());
-    }
-  }
-  if (error == 0 || old_text.PutBack(file.get())) old_text.Remove();
-  const int close_error = file.Close();
-  return error != 0 ? error : close_error;
-}
 
 }  // namespace
 
@@ -667,53 +597,244 @@ std::string SaveTemporaryName(const std::string& name, std::string_view random, 
   return TemporaryPrefix(name, name_max) + std::string(random) + CheckCharacters(random);
 }
 
-save_result_t SaveFileExplained(const std::string& path, const std::string& data) {
+// --- A save in two steps ----------------------------------------------------------------------
+
+struct PreparedSave::State {
+  enum class way_t { none, rename, in_place_regular, in_place_other };
+
   Place place;
-  save_result_t result = FindPlace(path, place);
-  if (result.error != 0) return result;
-  const int dir = place.folder.get();
-  FolderLock folder(place);
+  std::optional<FolderLock> folder;
+  std::string data;
+  save_result_t result;
+  way_t way = way_t::none;
+  bool committed = false;
+  std::string temp;  // rename: the new file, whole and synced
+  // In place: the file, open for writing (and locked, when regular), with its old text kept in a
+  // whole copy beside it or, where the folder takes none, in memory.
+  Descriptor file;
+  std::unique_ptr<OldTextCopy> old_text;
+  std::optional<std::string> old_in_memory;
+
+  // Readies the rename of a new file over the file; answers 0 or the errno of the failure.
+  int PrepareRename(mode_t mode, std::optional<gid_t> gid) {
+    const int error = WriteReplacement(place, data, mode, gid, temp, result);
+    if (error == 0) way = way_t::rename;
+    return error;
+  }
+
+  // Readies an in-place write of the existing file `chosen`, opened without waiting for a
+  // reader; answers 0, kReplacedMeanwhile, or the errno of the failure. A device or a FIFO is
+  // only opened: the text is written to it as the engine would write it. A regular file is
+  // locked (unless `held` says the caller holds its lock already), its old text copied (`keep_copy`)
+  // or read into memory, and the room for the new text reserved, so that a full disk fails
+  // here, before the file is touched.
+  int PrepareInPlace(const struct stat& chosen, bool keep_copy, const std::optional<file_id_t>& held) {
+    const int dir = place.folder.get();
+    Descriptor opened(openat(dir, place.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (opened.get() < 0) return errno;
+    struct stat st {};
+    if (fstat(opened.get(), &st) != 0) return errno;
+    if (!SameFile(st, chosen) || st.st_nlink == 0) return kReplacedMeanwhile;
+    // Only the open had to be free of waiting; a FIFO stays so, so that a reader that stops
+    // reading cannot hold the program either.
+    if (!S_ISFIFO(st.st_mode)) {
+      const int flags = fcntl(opened.get(), F_GETFL);
+      if (flags >= 0) fcntl(opened.get(), F_SETFL, flags & ~O_NONBLOCK);
+    }
+    if (!S_ISREG(st.st_mode)) {
+      file = std::move(opened);
+      way = way_t::in_place_other;
+      return 0;
+    }
+
+    const bool locked_already = held && held->dev == st.st_dev && held->ino == st.st_ino;
+    if (!locked_already && LockForWriting(opened.get()) != 0) {
+      result.reason = "another program kept " + place.Path() + " locked";
+      return EWOULDBLOCK;
+    }
+    // While this save waited, another may have renamed a new file over the name.
+    struct stat named {};
+    if (fstat(opened.get(), &st) != 0) return errno;
+    if (fstatat(dir, place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, st) ||
+        st.st_nlink == 0) {
+      return kReplacedMeanwhile;
+    }
+
+    // The old text is read through a second descriptor of the very same file.
+    Descriptor reader(openat(dir, place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (reader.get() < 0) return errno;
+    struct stat read_st {};
+    if (fstat(reader.get(), &read_st) != 0) return errno;
+    if (!SameFile(read_st, st)) return kReplacedMeanwhile;
+
+    FileSizeSignalIgnored guard;
+    auto copy = std::make_unique<OldTextCopy>(place);
+    if (keep_copy) {
+      if (const int error = copy->Make(reader.get(), st)) return error;
+    } else {
+      old_in_memory = ReadWhole(reader.get());
+      if (!old_in_memory) return errno;
+    }
+    if (!data.empty() && fallocate(opened.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+      const int error = errno;
+      copy->Remove();
+      old_in_memory.reset();
+      return error;
+    }
+    file = std::move(opened);
+    old_text = std::move(copy);
+    way = way_t::in_place_regular;
+    return 0;
+  }
+
+  // Writes the new text over the old, cuts the file to its length and syncs it; a failure puts
+  // the old text back where it can. Answers 0 or the errno of the failure.
+  int CommitInPlace() {
+    FileSizeSignalIgnored guard;
+    if (way == way_t::in_place_other) {
+      const int error = WriteAll(file.get(), data);
+      const int close_error = file.Close();
+      return error != 0 ? error : close_error;
+    }
+    int error = WriteAllAt(file.get(), data, 0);
+    if (error == 0 && ftruncate(file.get(), static_cast<off_t>(data.size())) != 0) error = errno;
+    if (error == 0 && fsync(file.get()) != 0) error = errno;
+    if (error != 0 && old_in_memory) {
+      if (WriteAllAt(file.get(), *old_in_memory, 0) == 0) {
+        (void)!ftruncate(file.get(), static_cast<off_t>(old_in_memory->size()));
+        fsync(file.get());
+      }
+    }
+    if (error == 0 || old_text->PutBack(file.get())) old_text->Remove();
+    const int close_error = file.Close();
+    return error != 0 ? error : close_error;
+  }
+
+  int CommitRename() {
+    const int dir = place.folder.get();
+    if (renameat(dir, temp.c_str(), dir, place.name.c_str()) != 0) {
+      const int error = errno;
+      unlinkat(dir, temp.c_str(), 0);
+      temp.clear();
+      return error;
+    }
+    temp.clear();
+    // The new name on the disk as well, before a save of several files goes on to the next.
+    return SyncFolder(place);
+  }
+
+  // What an uncommitted save leaves: nothing.
+  void Abandon() {
+    if (!temp.empty()) unlinkat(place.folder.get(), temp.c_str(), 0);
+    temp.clear();
+    if (old_text) old_text->Remove();
+    file = Descriptor();
+  }
+};
+
+PreparedSave::PreparedSave(const std::string& path, std::string data, const std::optional<file_id_t>& held)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.data = std::move(data);
+  s.result = FindPlace(path, s.place);
+  if (s.result.error != 0) return;
+  const int dir = s.place.folder.get();
+  s.folder.emplace(s.place);
   const bool folder_writable = faccessat(dir, ".", W_OK | X_OK, 0) == 0;
   int error = kReplacedMeanwhile;
   // A file that another save replaces while this one looks at it is looked at again.
   for (int attempt = 0; attempt < 200 && error == kReplacedMeanwhile; ++attempt) {
     if (attempt > 0) usleep(1000);  // for the other save's rename to finish
+    s.old_in_memory.reset();
     struct stat st {};
-    if (fstatat(dir, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (fstatat(dir, s.place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT) {
         error = errno;
         break;
       }
-      error = ReplaceFile(place, data, NewFileMode(), std::nullopt, result);
-      if (error == EACCES && !folder_writable) result.reason = "the folder " + place.FolderShown() + " is not writable";
+      error = s.PrepareRename(NewFileMode(), std::nullopt);
+      if (error == EACCES && !folder_writable) s.result.reason = "the folder " + s.place.FolderShown() + " is not writable";
     } else if (S_ISLNK(st.st_mode)) {
       // Put there after the path was followed.
       error = ELOOP;
-    } else if (faccessat(dir, place.name.c_str(), W_OK, 0) != 0) {
+    } else if (faccessat(dir, s.place.name.c_str(), W_OK, 0) != 0) {
       error = errno;
       if (error == EACCES) {
-        result.reason = folder_writable ? "the file " + place.Path() + " is not writable"
-                                        : "neither the folder " + place.FolderShown() + " nor the file " +
-                                              place.Path() + " is writable";
+        s.result.reason = folder_writable ? "the file " + s.place.Path() + " is not writable"
+                                          : "neither the folder " + s.place.FolderShown() + " nor the file " +
+                                                s.place.Path() + " is writable";
       }
     } else if (folder_writable && RenameKeepsWhatItIs(st)) {
-      error = ReplaceFile(place, data, st.st_mode & 07777, st.st_gid, result);
+      error = s.PrepareRename(st.st_mode & 07777, st.st_gid);
     } else {
-      error = WriteInPlace(place, data, st, folder_writable, result);
+      error = s.PrepareInPlace(st, folder_writable, held);
     }
   }
   if (error == kReplacedMeanwhile) error = EAGAIN;
-  if (error == 0 && folder.TakeAlone()) {
-    struct stat saved {};
-    const uid_t owner = fstatat(dir, place.name.c_str(), &saved, AT_SYMLINK_NOFOLLOW) == 0 ? saved.st_uid : geteuid();
-    RemoveStaleTemporaries(place, owner);
+  s.result.error = error;
+  if (error != 0) {
+    s.result.notes.clear();
+    s.Abandon();
+    s.way = State::way_t::none;
+    s.folder.reset();
   }
-  result.error = error;
-  if (error == 0) {
-    result.reason.clear();
-  } else {
-    result.notes.clear();
+}
+
+PreparedSave::~PreparedSave() {
+  if (state_ && !state_->committed) state_->Abandon();
+}
+
+PreparedSave::PreparedSave(PreparedSave&&) noexcept = default;
+PreparedSave& PreparedSave::operator=(PreparedSave&& other) noexcept {
+  if (this != &other) {
+    if (state_ && !state_->committed) state_->Abandon();
+    state_ = std::move(other.state_);
   }
+  return *this;
+}
+
+const save_result_t& PreparedSave::result() const { return state_->result; }
+
+bool PreparedSave::in_place() const {
+  return state_->way == State::way_t::in_place_regular || state_->way == State::way_t::in_place_other;
+}
+
+std::string PreparedSave::Target() const { return state_->place.Path(); }
+
+std::string PreparedSave::OldTextCopyPath() const {
+  return state_->old_text ? state_->place.folder_path + state_->old_text->name() : std::string();
+}
+
+save_result_t PreparedSave::Commit() {
+  State& s = *state_;
+  if (s.result.error != 0 || s.committed) return s.result;
+  s.committed = true;
+  const int error = s.way == State::way_t::rename ? s.CommitRename() : s.CommitInPlace();
+  s.result.error = error;
+  if (error != 0) s.result.notes.clear();
+  return s.result;
+}
+
+void PreparedSave::RemoveStaleTemporaries() {
+  State& s = *state_;
+  if (!s.committed || s.result.error != 0) return;
+  // Another instance's save of a file in this folder holds it shared while its new file
+  // exists; this save's own share goes first.
+  s.folder.reset();
+  const Descriptor alone = s.place.OpenFolder();
+  if (alone.get() < 0 || flock(alone.get(), LOCK_EX | LOCK_NB) != 0) return;
+  struct stat saved {};
+  const int dir = s.place.folder.get();
+  const uid_t owner = fstatat(dir, s.place.name.c_str(), &saved, AT_SYMLINK_NOFOLLOW) == 0 ? saved.st_uid : geteuid();
+  RemoveStaleTemporariesOf(s.place, owner);
+}
+
+save_result_t SaveFileExplained(const std::string& path, const std::string& data) {
+  PreparedSave save(path, data);
+  if (save.result().error != 0) return save.result();
+  const save_result_t result = save.Commit();
+  save.RemoveStaleTemporaries();
   return result;
 }
 

@@ -2,7 +2,10 @@
 // without damaging whatever its name stands for.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +53,47 @@ save_result_t SaveFileExplained(const std::string& path, const std::string& data
 
 // The same, answering only 0 or the errno of the failure.
 int SaveFile(const std::string& path, const std::string& data);
+
+// Which file a descriptor or a name stands for.
+struct file_id_t {
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+// The save of SaveFileExplained in two steps, so that a save of several files can have every new
+// text complete and synced before the first file changes.
+//
+// Making one does all that can fail short of changing the file: it follows the path and chooses
+// the way, then, for a rename, writes the new file beside the old one and syncs it; for a
+// regular file written in place, locks it (unless `held` names it: the caller holds its lock
+// already), keeps its whole old text (the copy beside it, or in memory) and reserves the room
+// for the new text. Commit changes the file: the rename (and the folder synced), or the write in
+// place. A save that is never committed leaves nothing when it is destroyed: its new file and
+// its copy are removed, and the file, untouched, unlocked.
+class PreparedSave {
+ public:
+  PreparedSave(const std::string& path, std::string data, const std::optional<file_id_t>& held = std::nullopt);
+  ~PreparedSave();
+  PreparedSave(PreparedSave&&) noexcept;
+  PreparedSave& operator=(PreparedSave&&) noexcept;
+
+  // What preparing found (an error: nothing to commit), then what Commit did.
+  const save_result_t& result() const;
+  // Whether Commit writes the file in place (else it renames a new file over it).
+  bool in_place() const;
+  // The file the save writes (SaveTargetOf), and the copy of its old text beside it, if one was made.
+  std::string Target() const;
+  std::string OldTextCopyPath() const;
+
+  save_result_t Commit();
+  // After a successful Commit (of this save and of any others prepared with it): removes the
+  // temporary files that killed saves of the same file left, when no save of that folder runs.
+  void RemoveStaleTemporaries();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The file a save of `path` writes: the end of its symbolic links, or `path` itself when it is
 // none or when the save would be refused.

@@ -27,7 +27,11 @@ bool SaveOne(const default_collection_t& collection, const std::optional<std::st
 }  // namespace
 
 void M_LoadDefaults() {
-  for (const std::string& note : LoadConfigFiles().notes) std::printf("%s\n", note.c_str());
+  const config_load_t load = LoadConfigFiles();
+  for (const std::string& note : load.notes) std::printf("%s\n", note.c_str());
+  for (const std::string& line : load.stopped_save) std::fprintf(stderr, "%s\n", line.c_str());
+  // The program starts all the same: its save reads the files again, under the lock.
+  if (load.busy) std::fprintf(stderr, "The settings were read without waiting longer: %s\n", load.busy->c_str());
 }
 
 bool M_SaveDefaults() {

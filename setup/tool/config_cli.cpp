@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config_output.h"
+#include "config_save.h"
 #include "config_rules.h"
 #include "config_files.h"
 #include "config_values.h"
@@ -280,13 +281,24 @@ int RunConfigCommand(int argc, char** argv) {
     return Usage(line.command + " takes no arguments");
   }
 
-  const std::vector<unreadable_file_t> unreadable = LoadConfiguration();
+  const bool writes = line.command == "set" || line.command == "reset";
+  // A change reads the files under their lock, so that nothing another program saves comes
+  // between reading them and saving them; the lock goes with the end of the command.
+  struct change_end_t {
+    ~change_end_t() { EndConfigChange(); }
+  } change_end;
+  const config_load_t load = LoadConfiguration(writes ? config_access_t::changing : config_access_t::reading);
   if (line.command == "path") {
     std::printf("%s\n%s\n", brask_defaults.filename->c_str(), extra_defaults.filename->c_str());
     return kExitSuccess;
   }
+  for (const std::string& stopped : load.stopped_save) Message(stopped);
+  if (load.busy) {
+    Message(*load.busy + " while saving the files; nothing was " + (writes ? "written" : "read") + ", try again");
+    return kExitRefused;
+  }
+  const std::vector<unreadable_file_t>& unreadable = load.unreadable;
   ReportUnreadable(unreadable);
-  const bool writes = line.command == "set" || line.command == "reset";
   if (writes && !unreadable.empty() && !(line.command == "reset" && line.words.empty())) {
     // Saving now would replace what the file holds with built-in values.
     Message("nothing was written; quelix-config reset starts afresh with the built-in values");

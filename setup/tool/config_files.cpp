@@ -4,12 +4,12 @@
 
 #include "config_save.h"
 
-std::vector<unreadable_file_t> LoadConfiguration() {
+config_load_t LoadConfiguration(config_access_t access) {
   ApplyStartupDefaults();
   M_SetConfigDir();
-  const config_load_t load = LoadConfigFiles();
+  config_load_t load = LoadConfigFiles(access);
   for (const std::string& note : load.notes) std::fprintf(stderr, "%s\n", note.c_str());
-  return load.unreadable;
+  return load;
 }
 
 bool SaveConfiguration() {

@@ -8,9 +8,11 @@
 #include "configfile.h"
 
 // The setup program's configuration phase. The store's notes about "-config" and "-extraconfig"
-// go to standard error, so that standard output carries data alone. Answers the files that exist
-// but cannot be read (their settings keep the built-in values).
-std::vector<unreadable_file_t> LoadConfiguration();
+// go to standard error, so that standard output carries data alone. For a change, the files
+// are read under their exclusive lock, which the save (or EndConfigChange) lets go of. Answers
+// what loading did: the files that exist but cannot be read (their settings keep the built-in
+// values), and whether another program kept the files locked too long.
+config_load_t LoadConfiguration(config_access_t access);
 
 // Saves both files with the one save (config_save.h): when either cannot be saved, neither
 // changes. Each failure is one line on standard error.

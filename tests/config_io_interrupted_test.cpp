@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 
 #include "config_io.h"
 #include "config_test_support.h"
+#include "support/killed_at_system_call.h"
 
 namespace fs = std::filesystem;
 
@@ -115,42 +115,9 @@ class InterruptedSaveTest : public ConfigTest {
   }
 };
 
-enum class Traced { kKilled, kFinished, kBroken };
-
-// Runs a save in a child that is traced from just before the save and killed as it enters its
-// `n`-th system call, which therefore never runs. Answers kFinished when the save ended before
-// it made that many calls.
+// Runs a save in a child killed as it enters its `n`-th system call (see killed_at_system_call.h).
 Traced SaveKilledAtSystemCall(int n, const std::string& path, const std::string& text) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(90);
-    raise(SIGSTOP);
-    _exit(SaveFile(path, text) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return Traced::kBroken;
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  int entries = 0;
-  int pass_signal = 0;
-  while (true) {
-    if (ptrace(PTRACE_SYSCALL, pid, nullptr, pass_signal) != 0) return Traced::kBroken;
-    pass_signal = 0;
-    if (waitpid(pid, &status, 0) != pid) return Traced::kBroken;
-    if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? Traced::kFinished : Traced::kBroken;
-    if (WIFSIGNALED(status)) return Traced::kBroken;
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      pass_signal = WSTOPSIG(status);
-      continue;
-    }
-    __ptrace_syscall_info info {};
-    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) return Traced::kBroken;
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && ++entries == n) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return Traced::kKilled;
-    }
-  }
+  return RunKilledAtSystemCall(n, [&] { return SaveFile(path, text) == 0 ? 0 : 1; });
 }
 
 TEST_F(InterruptedSaveTest, KilledAtEachSystemCallTheUserKeepsAWholeText) {

@@ -168,8 +168,13 @@ std::optional<lock_failure_t> ConfigLock::Take(const std::vector<std::string>& t
     held.folder_shown = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
     held.folder = Descriptor(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    // A folder that cannot be opened holds nothing to lock: the save fails there by itself.
-    if (held.folder.get() >= 0 && !held.name.empty() && fstat(held.folder.get(), &held.folder_st) == 0) {
+    // A folder that cannot be opened holds nothing to lock: the save fails there by itself. Nor
+    // is a device or a FIFO locked (`-config /dev/null`): it keeps no text to be made whole.
+    struct stat st {};
+    const bool special = held.folder.get() >= 0 &&
+                         fstatat(held.folder.get(), held.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         !S_ISREG(st.st_mode);
+    if (held.folder.get() >= 0 && !held.name.empty() && !special && fstat(held.folder.get(), &held.folder_st) == 0) {
       locks.push_back(std::move(held));
     }
   }

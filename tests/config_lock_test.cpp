@@ -16,6 +16,7 @@
 
 #include "config_journal.h"
 #include "config_lock.h"
+#include "config_save.h"
 #include "config_test_support.h"
 #include "config_transaction.h"
 
@@ -171,6 +172,34 @@ TEST_F(ConfigLockTest, TwoProgramsNamingTheFilesInEitherOrderNeverWaitForEachOth
     for (auto& program : programs) ASSERT_EQ(program->Status(), 0);
   }
   EXPECT_FALSE(fs::exists(main_lock()));
+}
+
+TEST_F(ConfigLockTest, ASaveWaitsTenSecondsForAnotherProgramsSaveAndThenSaysWhichLockItKept) {
+  const std::vector<std::string> files = Files();
+  WriteFileBytes(files[0], "sfx_volume 2\n");
+  brask_defaults.filename = files[0];
+  extra_defaults.filename = files[1];
+  SecondProgram saving([&](SecondProgram& self) {
+    ConfigLock lock;
+    // Only the extra file's: the save waits on the second of its locks.
+    if (lock.Take({files[1]}, lock_kind_t::exclusive, milliseconds(0))) return 1;
+    self.Tell();
+    self.AwaitGo();
+    return 0;
+  });
+  ASSERT_TRUE(saving.Wait());
+  const auto start = std::chrono::steady_clock::now();
+  const config_save_t save = SaveConfigFiles();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, kSaveLockWait);
+  ASSERT_EQ(save.failures.size(), 1u);
+  EXPECT_EQ(FailureLine(save.failures[0]), "Failed to save " + files[1] + ": Resource temporarily unavailable "
+                                           "(another program kept " + extra_lock().string() + " locked for 10 s)");
+  EXPECT_EQ(ReadFileBytes(files[0]), "sfx_volume 2\n");
+  EXPECT_FALSE(fs::exists(files[1]));
+  // Nothing of this program's is held or left.
+  EXPECT_FALSE(fs::exists(main_lock()));
+  saving.Go();
+  EXPECT_EQ(saving.Status(), 0);
 }
 
 TEST_F(ConfigLockTest, AFolderWithoutRoomForALockFileLocksTheFileItself) {

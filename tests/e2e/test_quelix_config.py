@@ -635,6 +635,29 @@ class AgainstTheSetupProgram(SharedXServer):
                          ["key_up", "w", "fullscreen", "0", "player_name", "Ann"])
             self.assertIn(b"key_up                        17\n", run.read_bytes(run.main_file()))
 
+    def test_the_setup_program_starts_while_another_program_keeps_the_files_locked(self):
+        run = SetupRun(self.x, ARGS.build_dir)
+        self.put_files(run, golden("default.cfg.golden"), golden("qlx-brask.cfg.golden"))
+        lock_path = os.path.join(run.config_dir(), "default.cfg.lock")
+        holder = os.open(lock_path, os.O_RDWR | os.O_CREAT, 0o600)
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        try:
+            with run:
+                # It waits 2 s, then reads the files all the same.
+                run.wait_text("Main Menu")
+                os.close(holder)
+                holder = None
+                self.set_player_name(run, "Ann")
+                self.quit_saving(run)
+                self.assertEqual(run.app.stderr.decode(), "The settings were read without waiting longer: another "
+                                 "program kept %s locked for 2 s\n" % lock_path)
+                self.assertEqual(run.read_bytes(run.extra_file()),
+                                 with_lines(golden("qlx-brask.cfg.golden"), {"player_name": '"Ann"'}))
+                self.assertEqual(sorted(os.listdir(run.config_dir())), ["default.cfg", "qlx-brask.cfg"])
+        finally:
+            if holder is not None:
+                os.close(holder)
+
     def test_the_setup_program_and_quelix_config_saving_at_once_keep_both_changes(self):
         # The setup program's session changes the preset's settings; quelix-config, at the very
         # moment of its "Yes", others of both files. Whichever saves first, the other keeps its

@@ -787,6 +787,8 @@ save_result_t PreparedSave::Commit() {
   return s.result;
 }
 
+void PreparedSave::LetGoOfFolder() { state_->folder.reset(); }
+
 void PreparedSave::RemoveStaleTemporaries() {
   State& s = *state_;
   if (!s.committed || s.result.error != 0) return;

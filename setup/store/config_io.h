@@ -86,8 +86,11 @@ class PreparedSave {
   std::string OldTextCopyPath() const;
 
   save_result_t Commit();
-  // After a successful Commit (of this save and of any others prepared with it): removes the
-  // temporary files that killed saves of the same file left, when no save of that folder runs.
+  // Lets go of the folder's shared lock, which every save holds while its new file may exist.
+  void LetGoOfFolder();
+  // After a successful Commit (of this save, and of the others prepared with it, which have let
+  // go of their folders): removes the temporary files that killed saves of the same file left,
+  // when no save of that folder runs.
   void RemoveStaleTemporaries();
 
  private:

@@ -135,6 +135,9 @@ config_save_t WriteBoth(planned_file_t& first, planned_file_t& second, ConfigLoc
     file->written = true;
   }
   if (journal) lock->ClearJournal(*journal);
+  // The folders are let go of first: a file's stale temporaries wait for its folder to be quiet,
+  // and the other file may be in the same one.
+  for (planned_file_t* file : files) file->prepared->LetGoOfFolder();
   for (planned_file_t* file : files) file->prepared->RemoveStaleTemporaries();
   return save;
 }

@@ -236,38 +236,53 @@ TEST_F(ConfigLockTest, AFolderWithoutRoomForALockFileLocksTheFileItself) {
   EXPECT_EQ(ReadFileBytes(file), "sfx_volume 6\n");
 }
 
-TEST_F(ConfigLockTest, AJournalIsFollowedOnlyFromALockFileOfTheUserOrOfTheFoldersOwner) {
+TEST_F(ConfigLockTest, AJournalIsFollowedAndWrittenOnlyInALockFileOfTheUsersOwn) {
   journal_file_t made;
   made.path = Files()[0];
   const std::string journal = FormatJournal({made});
   struct Case {
     const char* name;
-    std::optional<uid_t> owner;  // none: the user's own
-    bool followed;
+    std::optional<uid_t> planted_by;  // who owns the lock file with a journal (none: the user)
+    std::optional<uid_t> folder_owner;
+    const char* written_into;  // where the user's own journal goes then (nullptr: nowhere)
   };
   const Case kCases[] = {
-      {"the user's own", std::nullopt, true},
-      {"another user's, in the user's folder", 4242, false},
+      {"the user's own", std::nullopt, std::nullopt, "default.cfg.lock"},
+      {"another user's, in the user's folder", 4242, std::nullopt, "qlx-brask.cfg.lock"},
+      // Root gives the lock files it makes in another user's folder to that user.
+      {"the folder's owner's, for root", kOtherUser, kOtherUser, nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    if (c.owner && geteuid() != 0) continue;  // a file of another user needs root to make
+    if ((c.planted_by || c.folder_owner) && geteuid() != 0) continue;  // other users' files need root
+    if (c.folder_owner) {
+      ASSERT_EQ(chown(dir_.c_str(), *c.folder_owner, *c.folder_owner), 0);
+    }
     WriteFileBytes(main_lock(), journal);
-    if (c.owner) {
-      ASSERT_EQ(chown(main_lock().c_str(), *c.owner, *c.owner), 0);
+    ASSERT_EQ(chmod(main_lock().c_str(), 0600), 0);
+    if (c.planted_by) {
+      ASSERT_EQ(chown(main_lock().c_str(), *c.planted_by, *c.planted_by), 0);
     }
     ConfigLock lock;
     ASSERT_FALSE(lock.Take(Files(), lock_kind_t::exclusive, milliseconds(0)));
     const auto journals = lock.Journals();
-    EXPECT_EQ(journals.size(), c.followed ? 1u : 0u);
-    if (c.followed) {
+    ASSERT_EQ(journals.size(), c.planted_by ? 0u : 1u);
+    if (!c.planted_by) {
       EXPECT_EQ(journals[0].second, journal);
       EXPECT_TRUE(lock.ClearJournal(journals[0].first));
     }
+    const std::optional<std::size_t> written = lock.WriteJournal(journal);
+    ASSERT_EQ(written.has_value(), c.written_into != nullptr);
+    if (written) {
+      EXPECT_EQ(fs::file_size(dir_ / c.written_into), journal.size());
+      EXPECT_TRUE(lock.ClearJournal(*written));
+    }
     lock.Release();
     // A lock file that still holds a journal is not removed with the lock.
-    EXPECT_EQ(fs::exists(main_lock()), !c.followed);
+    EXPECT_EQ(fs::exists(main_lock()), c.planted_by.has_value());
+    EXPECT_FALSE(fs::exists(extra_lock()));
     fs::remove(main_lock());
+    ASSERT_EQ(chown(dir_.c_str(), geteuid(), getegid()), 0);
   }
 }
 

@@ -221,9 +221,10 @@ std::vector<std::pair<std::size_t, std::string>> ConfigLock::Journals() const {
     const Held& held = locks_[i];
     struct stat st {};
     if (held.what != Held::what_t::lock_file || fstat(held.fd.get(), &st) != 0 || st.st_size == 0) continue;
-    // A journal is followed only from a lock file of this user's or of its folder's owner: one
-    // planted by another user of a shared folder is no save of theirs to undo.
-    if (st.st_uid != geteuid() && st.st_uid != held.folder_st.st_uid) continue;
+    // A journal is followed only from a lock file of this user's, which only this user's saves
+    // write: one of another user's (the owner of a shared folder, say) is no save of this
+    // user's to undo, and could name any file.
+    if (st.st_uid != geteuid()) continue;
     std::string text;
     char buffer[65536];
     off_t at = 0;
@@ -244,7 +245,9 @@ std::optional<std::size_t> ConfigLock::WriteJournal(const std::string& journal) 
   for (std::size_t i = 0; i < locks_.size(); ++i) {
     Held& held = locks_[i];
     struct stat st {};
-    if (held.what != Held::what_t::lock_file || !held.writable || fstat(held.fd.get(), &st) != 0 || st.st_size != 0) {
+    // The journal holds the files' old texts: only a lock file of this user's alone takes it.
+    if (held.what != Held::what_t::lock_file || !held.writable || fstat(held.fd.get(), &st) != 0 || st.st_size != 0 ||
+        st.st_uid != geteuid() || (st.st_mode & 077) != 0 || st.st_nlink != 1) {
       continue;
     }
     std::size_t done = 0;

@@ -63,10 +63,11 @@ class ConfigLock {
   std::optional<file_id_t> HeldConfigFile(const std::string& target) const;
 
   // The journals the lock files hold, each with the index of its lock: only those of lock files
-  // of this user's, or of the owner of their folder, are answered.
+  // of this user's are answered.
   std::vector<std::pair<std::size_t, std::string>> Journals() const;
-  // Writes `journal` into the first lock file that this user may write and that holds none, and
-  // syncs it (and its folder); answers the lock's index, or nothing when no lock file can take it.
+  // Writes `journal` into the first lock file that is this user's alone (one name, mode 0600)
+  // and holds none, and syncs it (and its folder); answers the lock's index, or nothing when no
+  // lock file can take it.
   std::optional<std::size_t> WriteJournal(const std::string& journal);
   // Empties the lock file `index` and syncs it: its journal is done with.
   bool ClearJournal(std::size_t index);

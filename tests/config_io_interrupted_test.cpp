@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 
 #include "config_io.h"
 #include "config_test_support.h"
+#include "support/killed_at_system_call.h"
 
 namespace fs = std::filesystem;
 
@@ -115,42 +115,9 @@ class InterruptedSaveTest : public ConfigTest {
   }
 };
 
-enum class Traced { kKilled, kFinished, kBroken };
-
-// Runs a save in a child that is traced from just before the save and killed as it enters its
-// `n`-th system call, which therefore never runs. Answers kFinished when the save ended before
-// it made that many calls.
+// Runs a save in a child killed as it enters its `n`-th system call (see killed_at_system_call.h).
 Traced SaveKilledAtSystemCall(int n, const std::string& path, const std::string& text) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(90);
-    raise(SIGSTOP);
-    _exit(SaveFile(path, text) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return Traced::kBroken;
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-  int entries = 0;
-  int pass_signal = 0;
-  while (true) {
-    if (ptrace(PTRACE_SYSCALL, pid, nullptr, pass_signal) != 0) return Traced::kBroken;
-    pass_signal = 0;
-    if (waitpid(pid, &status, 0) != pid) return Traced::kBroken;
-    if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? Traced::kFinished : Traced::kBroken;
-    if (WIFSIGNALED(status)) return Traced::kBroken;
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      pass_signal = WSTOPSIG(status);
-      continue;
-    }
-    __ptrace_syscall_info info {};
-    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) return Traced::kBroken;
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && ++entries == n) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return Traced::kKilled;
-    }
-  }
+  return RunKilledAtSystemCall(n, [&] { return SaveFile(path, text) == 0 ? 0 : 1; });
 }
 
 TEST_F(InterruptedSaveTest, KilledAtEachSystemCallTheUserKeepsAWholeText) {
@@ -171,6 +138,85 @@ TEST_F(InterruptedSaveTest, KilledAtEachSystemCallTheUserKeepsAWholeText) {
       ASSERT_LT(n, 1000) << "a save does not make that many calls";
     }
     EXPECT_GT(killed, 5);
+  }
+}
+
+bool IsSaveTemporaryOf(const std::string& entry, const std::string& name) {
+  return entry.size() == name.size() + 7 && entry.compare(0, name.size() + 1, name + ".") == 0 &&
+         SaveTemporaryName(name, entry.substr(name.size() + 1, 3)) == entry;
+}
+
+// A copy of the old text under its own name is whole at every point a save can be killed: it is
+// written under a temporary name and renamed when whole. What a copy killed part of the way
+// leaves, the next save removes; a whole copy stays for the user.
+TEST_F(InterruptedSaveTest, KilledAtEachSystemCallEveryNamedCopyIsWholeAndTheNextSaveCleansUp) {
+  for (const SaveCase& c : kSaveCases) {
+    if (c.kind == Kind::kPlain) continue;  // renamed into place, without a copy
+    SCOPED_TRACE(c.name);
+    int left_part_of_the_way = 0;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE("killed at system call " + std::to_string(n));
+      if (!Prepare(c.kind)) break;  // another user's file needs root
+      const Traced traced = SaveKilledAtSystemCall(n, target().string(), NewText());
+      ASSERT_NE(traced, Traced::kBroken);
+      if (traced == Traced::kFinished) break;
+      ASSERT_LT(n, 1000) << "a save does not make that many calls";
+      for (const std::string& copy : CopiesOfOldText(dir_, "default.cfg")) {
+        ASSERT_EQ(ReadFileBytes(dir_ / copy), OldText()) << copy << " is named as a whole copy";
+      }
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        left_part_of_the_way += IsSaveTemporaryOf(entry.path().filename().string(), "default.cfg");
+      }
+      // The next save, to its end.
+      ASSERT_EQ(SaveFile(target().string(), NewText()), 0);
+      ASSERT_EQ(ReadFileBytes(target()), NewText());
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "default.cfg" || name == "second-name.cfg") continue;
+        ASSERT_TRUE(IsOldTextCopyOf(name, "default.cfg")) << name << " is left";
+        ASSERT_EQ(ReadFileBytes(entry.path()), OldText()) << name;
+      }
+    }
+    if (c.kind == Kind::kHardLinked || geteuid() == 0) {
+      EXPECT_GT(left_part_of_the_way, 0) << "no kill came while the copy was written";
+    }
+  }
+}
+
+// Two instances saving a hard-linked file in place at once, round after round, as two
+// `quelix-config set` of it do: each in-place write waits for the other's, so the file always
+// ends with one whole text, and neither leaves a copy.
+TEST_F(InterruptedSaveTest, TwoInPlaceSavesAtOnceNeverInterleave) {
+  const std::string texts[2] = {OldText(), NewText()};
+  ASSERT_TRUE(Prepare(Kind::kHardLinked));
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::fflush(nullptr);
+    pid_t instances[2];
+    for (int i = 0; i < 2; ++i) {
+      instances[i] = fork();
+      if (instances[i] == 0) {
+        close(start[1]);
+        char byte;
+        (void)!read(start[0], &byte, 1);  // both go when the pipe closes
+        int failed = 0;
+        for (int save = 0; save < 3; ++save) failed += SaveFile(target().string(), texts[(i + save) % 2]) != 0;
+        _exit(failed);
+      }
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t pid : instances) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a failed save";
+    }
+    const std::string now = ReadFileBytes(target());
+    ASSERT_TRUE(now == texts[0] || now == texts[1]) << "the file holds " << now.size() << " bytes, neither text";
+    ASSERT_EQ(ReadFileBytes(dir_ / "second-name.cfg"), now);
+    ASSERT_EQ(CopiesOfOldText(dir_, "default.cfg"), std::vector<std::string>{});
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config_io.h"
 #include "config_test_support.h"
 #include "config_text.h"
 #include "configfile.h"
@@ -156,6 +157,17 @@ TEST_F(ConfigSaveTest, TheSaveOfTheCollectionsGoesToTheirOwnFiles) {
   EXPECT_EQ(SaveCollectionFile(brask_defaults, (dir_ / "other.cfg").string()), 0);
   EXPECT_EQ(ReadFileBytes(dir_ / "other.cfg"), FormatCollection(brask_defaults));
   EXPECT_NE(SaveCollectionFile(brask_defaults, missing_.string()), 0);
+}
+
+TEST_F(ConfigSaveTest, TheTemporaryFilesKilledSavesLeftOfEitherFileAreRemovedByTheNext) {
+  WriteFileBytes(main_, "sfx_volume 2\n");
+  WriteFileBytes(extra_, "player_name \"Ann\"\n");
+  const std::string stale[] = {SaveTemporaryName("default.cfg", "aB3"), SaveTemporaryName("qlx-brask.cfg", "Zq9")};
+  for (const std::string& name : stale) WriteFileBytes(dir_ / name, "half a text");
+  brask_defaults.filename = main_.string();
+  extra_defaults.filename = extra_.string();
+  ASSERT_TRUE(SaveConfigFiles().saved());
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"default.cfg", "qlx-brask.cfg"}));
 }
 
 TEST(ConfigSaveLines, EachFailureIsOneLineNamingTheFileAndWhy) {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <variant>
 
+#include "config_save.h"
+#include "config_session.h"
 #include "configfile.h"
 #include "m_argv.h"
 
@@ -95,6 +97,9 @@ void RestoreBuiltInConfig() {
   Restore(extra_defaults, BuiltIns().extra_values);
   configdir.clear();
   SetCommandLine({});
+  // Nothing is remembered of a load of an earlier test, nor held.
+  ForgetLoadedFiles();
+  EndConfigChange();
 }
 
 void SetCommandLine(std::initializer_list<std::string> args) {

@@ -373,4 +373,30 @@ TEST(ConfigToolRules, EverySettingADialogEditsHasItsDialogsRule) {
   EXPECT_EQ(found, file_only);
   EXPECT_EQ(AllSettings().size(), 43u + 89u);
 }
+
+// Suggestions of near keys, up to the longest key a suggestion can be given for: the longest
+// name (25 characters) with as many more as its third allows, twelve.
+TEST(ConfigToolNearestKeys, NearKeysUpToTheLongestThatCanBeNearAny) {
+  const std::string longest = "autoadjust_video_settings";
+  struct Case {
+    const char* name;
+    std::string key;
+    std::vector<std::string> want;
+  };
+  const std::vector<Case> kCases = {
+      {"a letter too many", "key_upp", {"key_up", "key_use", "key_spy"}},
+      {"a shared beginning", "key_menu_", {"key_menu_activate", "key_menu_up", "key_menu_down"}},
+      {"a letter left out", "mouse_sensitivty", {"mouse_sensitivity"}},
+      {"the longest name and twelve more", longest + std::string(12, 'x'), {longest}},
+      {"the longest name and thirteen more", longest + std::string(13, 'x'), {}},
+      {"a key far longer than any name", longest + std::string(100000, 'x'), {}},
+      {"a long key near no name", std::string(30, 'q'), {}},
+      {"the empty key", "", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NearestKeys(c.key), c.want);
+  }
+  EXPECT_EQ(NearestKeys("key_upp", 1), std::vector<std::string>{"key_up"});
+}
 }  // namespace

@@ -303,7 +303,8 @@ TEST_F(ConfigFileTest, ExtremeValuesAreWrittenAsPrintfWritesThem) {
 }
 
 // A string with a line break in it (from USER, say) is still one line of its setting: each line
-// feed and carriage return is written as a space, and nothing after it becomes a setting.
+// feed is written as a space, and nothing after it becomes a setting. A carriage return ends no
+// value, so it is written as it is and reads back intact.
 TEST_F(ConfigFileTest, ALineBreakInAStringNeverWritesASettingOfItsOwn) {
   struct Case {
     const char* name;
@@ -312,9 +313,10 @@ TEST_F(ConfigFileTest, ALineBreakInAStringNeverWritesASettingOfItsOwn) {
   };
   const Case kCases[] = {
       {"a line feed", "alice\nfullscreen 0", "\"alice fullscreen 0\""},
-      {"a carriage return", "alice\rfullscreen 0", "\"alice fullscreen 0\""},
-      {"CR LF and a quote", "a\"\r\nscreen_width 17\r\n", "\"a\"  screen_width 17  \""},
-      {"only line breaks", "\n\n\r", "\"   \""},
+      {"a carriage return", "alice\rfullscreen 0", "\"alice\rfullscreen 0\""},
+      {"CR LF and a quote", "a\"\r\nscreen_width 17\r\n", "\"a\"\r screen_width 17\r \""},
+      {"only line breaks", "\n\n\r", "\"  \r\""},
+      {"a carriage return last", "alice\r", "\"alice\r\""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -242,6 +242,115 @@ TEST_F(TempFolderTest, ATmpdirThatCannotBeUsedFallsBackToTmp) {
   }
 }
 
+// TMPDIR as it is written, not only where it leads: another user's link in a sticky folder can
+// be pointed elsewhere whenever they like, even while it leads to a folder of the user's own.
+TEST_F(TempFolderTest, ATmpdirThroughAnotherUsersLinkFallsBackToTmp) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's link needs root to make";
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const fs::path own = dir_ / "own";  // the user's, open to them alone
+  const fs::path sticky = dir_ / "sticky";  // everybody's, as /tmp is
+  fs::create_directory(own);
+  fs::permissions(own, fs::perms::owner_all);
+  fs::create_directory(sticky);
+  ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+  const fs::path theirs = sticky / "tmpdir";
+  const fs::path mine = sticky / "mine";
+  // The other user makes their link as themselves.
+  ASSERT_EQ(RunInChild([&] { return symlink(own.c_str(), theirs.c_str()) == 0 ? 0 : 1; }, nullptr, true), 0);
+  ASSERT_EQ(fs::symlink_status(theirs).type(), fs::file_type::symlink);
+  fs::create_symlink(own, mine);
+  // A folder of the other user's, which "../" climbs out of again.
+  const fs::path their_folder = dir_ / "theirs";
+  fs::create_directories(their_folder / "sub");
+  ASSERT_EQ(chown(their_folder.c_str(), 65534, 65534), 0);
+  const fs::path climbing = their_folder / "sub" / ".." / ".." / "own";
+  struct Case {
+    fs::path tmpdir;
+    fs::path base;        // where the folder is made
+    std::string message;  // on standard error
+  };
+  const Case kCases[] = {
+      {theirs, "/tmp",
+       "TMPDIR " + theirs.string() + " is not safe (another user may change where it leads): using /tmp\n"},
+      {mine, mine, ""},
+      {theirs / "..", "/tmp",
+       "TMPDIR " + (theirs / "..").string() + " is not safe (another user may change where it leads): using /tmp\n"},
+      {climbing, "/tmp", "TMPDIR " + climbing.string() + " is not safe (another user may change where it leads): using /tmp\n"},
+      {dir_ / "sticky" / ".." / "own", dir_ / "sticky" / ".." / "own", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.tmpdir);
+    setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    std::string err;
+    const int status = RunInChild(
+        [] {
+          std::fprintf(stderr, "%s\n", fs::path(TempFile("x")).parent_path().c_str());
+          std::exit(0);  // which removes the folder
+          return 1;
+        },
+        &err, /*unprivileged=*/false);
+    EXPECT_EQ(status, 0) << err;
+    const std::size_t last_line = err.rfind('\n', err.size() - 2);
+    const std::string messages = last_line == std::string::npos ? "" : err.substr(0, last_line + 1);
+    const fs::path folder = err.substr(messages.size(), err.size() - messages.size() - 1);
+    EXPECT_EQ(messages, c.message);
+    EXPECT_EQ(folder.parent_path(), c.base) << err;
+    EXPECT_EQ(FolderEntries(own), std::vector<std::string>{});
+  }
+}
+
+// A folder that is no longer under its name (moved away, and another put there) is not used by
+// that name: the files the program writes next go to a new folder of its own, never into
+// what the name now holds.
+TEST_F(TempFolderTest, AFolderMovedAwayIsNotUsedUnderItsName) {
+  std::string err;
+  const int status = RunInChild(
+      [] {
+        const std::string folder = fs::path(TempFile("x")).parent_path().string();
+        if (rename(folder.c_str(), (folder + ".moved").c_str()) != 0 || mkdir(folder.c_str(), 0777) != 0) return 2;
+        const std::string planted = folder + "/tessaril.rsp";
+        WriteFileBytes(planted, "planted\n");
+        chmod(planted.c_str(), 0666);
+        auto context = NewExecuteContext();
+        AddCmdLineParameter(context.get(), "-findiwads");
+        std::fflush(context->stream);
+        if (ReadFileBytes(planted) != "planted\n") return 3;
+        if (fs::path(context->response_file).parent_path() == folder) return 4;
+        if (ReadFileBytes(context->response_file) != "-findiwads\n") return 5;
+        // What the program had made in the folder that was moved is gone from it.
+        if (!FolderEntries(folder + ".moved").empty()) return 6;
+        fs::remove_all(folder);
+        fs::remove_all(folder + ".moved");
+        std::exit(0);
+      },
+      &err, /*unprivileged=*/false);
+  EXPECT_EQ(status, 0) << err;
+}
+
+// A file already under the response file's name (another name of a file of the user's, say) is
+// never written: the response file is a new file.
+TEST_F(TempFolderTest, TheResponseFileIsANewFileWhateverItsNameHeld) {
+  const fs::path victim = dir_ / "notes";
+  std::string err;
+  const int status = RunInChild(
+      [&] {
+        WriteFileBytes(victim, "my notes\n");
+        fs::create_hard_link(victim, TempFile("tessaril.rsp"));
+        auto context = NewExecuteContext();
+        AddCmdLineParameter(context.get(), "-findiwads");
+        std::fflush(context->stream);
+        if (ReadFileBytes(victim) != "my notes\n") return 2;
+        if (ReadFileBytes(context->response_file) != "-findiwads\n") return 3;
+        struct stat st {};
+        if (stat(context->response_file.c_str(), &st) != 0 || st.st_nlink != 1 || (st.st_mode & 0777) != 0600) return 4;
+        std::exit(0);
+      },
+      &err, /*unprivileged=*/false);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_EQ(ReadFileBytes(victim), "my notes\n");
+}
+
 // --- Endings that used to leave the folder behind -------------------------------------------
 
 TEST_F(TempFolderTest, SigquitAndTheCrashSignalsLeaveNothingEither) {

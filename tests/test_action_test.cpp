@@ -154,4 +154,22 @@ TEST_F(TestActionTest, AnEngineThatCannotStartIsNamedInAWindowOverTheDialogAtEac
   }
 }
 
+// The files handed to the engine are new files of the program's own, whatever their names held
+// before: links of the user's own under those names lead nowhere.
+TEST_F(TestActionTest, TheTemporaryFilesAreNewFilesNotWhatTheirNamesLeadTo) {
+  const fs::path victim = dir_ / "notes";
+  WriteFileBytes(victim, "my notes\n");
+  fs::create_symlink(victim, TempFile("tmp.cfg"));
+  fs::create_symlink(victim, TempFile("extratmp.cfg"));
+  txt_window_t* dialog = TXT_NewWindow("Keyboard");
+  key_fire = 'a';
+  TestCallback(nullptr, nullptr);
+  EXPECT_EQ(TXT_GetActiveWindow(), dialog);
+  EXPECT_EQ(ReadFileBytes(victim), "my notes\n");
+  const std::string log = ReadFileBytes(dir_ / "log");
+  EXPECT_NE(log.find("key_fire                      30\n"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(TempFile("tmp.cfg"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(TempFile("extratmp.cfg"))));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@ namespace {
 std::vector<std::string> save_failures;
 
 void Tell(const config_save_t& save, bool keep) {
+  for (const std::string& note : save.notes) std::fprintf(stderr, "%s\n", note.c_str());
   for (const save_failure_t& failure : save.failures) {
     const std::string line = FailureLine(failure);
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -18,16 +19,19 @@ void Tell(const config_save_t& save, bool keep) {
 
 bool SaveOne(const default_collection_t& collection, const std::optional<std::string>& filename) {
   if (!filename) return false;
-  const int error = SaveCollectionFile(collection, *filename);
-  if (error == 0) return true;
-  Tell({{{*filename, std::strerror(error)}}}, true);
-  return false;
+  const config_save_t save = SaveCollectionTo(collection, *filename);
+  Tell(save, true);
+  return save.saved();
 }
 
 }  // namespace
 
 void M_LoadDefaults() {
-  for (const std::string& note : LoadConfigFiles().notes) std::printf("%s\n", note.c_str());
+  const config_load_t load = LoadConfigFiles();
+  for (const std::string& note : load.notes) std::printf("%s\n", note.c_str());
+  for (const std::string& line : load.stopped_save) std::fprintf(stderr, "%s\n", line.c_str());
+  // The program starts all the same: its save reads the files again, under the lock.
+  if (load.busy) std::fprintf(stderr, "The settings were read without waiting longer: %s\n", load.busy->c_str());
 }
 
 bool M_SaveDefaults() {

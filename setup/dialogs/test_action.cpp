@@ -6,6 +6,7 @@
 #include "execute.h"
 #include "launch.h"
 #include "program_config.h"
+#include "temp_folder.h"
 #include "textscreen.h"
 
 void TestCallback(txt_widget_t*, void*) {
@@ -17,6 +18,10 @@ void TestCallback(txt_widget_t*, void*) {
   // The engine blocks the program while it runs; the window must be on the screen before that.
   TXT_DrawDesktop();
 
+  // Saved as new files: a save follows a link of the user's own, and these must be the
+  // program's.
+  RemoveTempFile("tmp.cfg");
+  RemoveTempFile("extratmp.cfg");
   const std::string main_file = TempFile("tmp.cfg");
   const std::string extra_file = TempFile("extratmp.cfg");
   SaveTestCopies(main_file, extra_file);

@@ -108,9 +108,9 @@ std::string TempFile(const char* name) { return PrivateTempFolder() + "/" + name
 
 std::unique_ptr<execute_context_t> NewExecuteContext() {
   auto context = std::make_unique<execute_context_t>();
+  // A file made now, in the folder the program made: whatever had that name before is gone.
+  const int fd = CreateTempFile(kResponseFileName);
   context->response_file = TempFile(kResponseFileName);
-  // Never through a link: the folder is the program's own, and so is every file in it.
-  const int fd = open(context->response_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   context->stream = fd >= 0 ? fdopen(fd, "w") : nullptr;
   if (context->stream == nullptr) {
     if (fd >= 0) close(fd);

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "txt_signals.h"
 
@@ -58,7 +60,7 @@ void RemoveFolder() {
   folder_fd = -1;
 }
 
-enum class Base { kUnusable, kUnsafe, kSafe };
+enum class Base { kUnusable, kUnsafe, kUnsafeWay, kSafe };
 
 // Whether another user could rename an entry of the folder `st` describes: it is writable by
 // others (group or all) without the sticky bit, or it belongs to someone else than the user
@@ -68,22 +70,86 @@ bool OthersMayRename(const struct stat& st) {
   return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0;
 }
 
+// Whether no other user can rename anything in the folder `path` (a path without links) or in
+// any folder above it.
+bool FolderAndAboveSafe(std::string path) {
+  while (true) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || OthersMayRename(st)) return false;
+    if (path == "/") return true;
+    const std::size_t slash = path.rfind('/');
+    path = slash == 0 ? "/" : path.substr(0, slash);
+  }
+}
+
+std::vector<std::string> PathParts(std::string_view text) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t slash = text.find('/', at);
+    if (slash == std::string_view::npos) slash = text.size();
+    const std::string_view part = text.substr(at, slash - at);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    at = slash + 1;
+  }
+  return parts;
+}
+
+// Whether `base`, as it is written, keeps leading where it leads now: each folder it passes
+// through, and each symbolic link, lies in a folder in which (as in every folder above it) no
+// other user can rename it, and each link is the user's own or root's. Where the path leads says
+// nothing of this: another user's link to a folder of the user's own is judged safe there, and
+// can be pointed elsewhere at any time; so can a folder of theirs that "../" climbs out of.
+bool PathSafeAsWritten(const char* base) {
+  std::string followed;  // without links; empty for "/"
+  if (base[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return false;
+    followed = std::strcmp(cwd, "/") == 0 ? "" : cwd;
+  }
+  std::vector<std::string> pending = PathParts(base);
+  std::reverse(pending.begin(), pending.end());
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string part = std::move(pending.back());
+    pending.pop_back();
+    if (part == "..") {
+      const std::size_t slash = followed.rfind('/');
+      followed.resize(slash == std::string::npos ? 0 : slash);
+      continue;
+    }
+    if (!FolderAndAboveSafe(followed.empty() ? "/" : followed)) return false;
+    const std::string candidate = followed + "/" + part;
+    struct stat st {};
+    if (lstat(candidate.c_str(), &st) != 0) return false;
+    if (!S_ISLNK(st.st_mode)) {
+      followed = candidate;
+      continue;
+    }
+    if (++links > 40 || (st.st_uid != geteuid() && st.st_uid != 0)) return false;
+    char text[PATH_MAX];
+    const ssize_t n = readlink(candidate.c_str(), text, sizeof text - 1);
+    if (n <= 0) return false;
+    text[n] = '\0';
+    const std::vector<std::string> more = PathParts(text);
+    pending.insert(pending.end(), more.rbegin(), more.rend());
+    if (text[0] == '/') followed.clear();
+  }
+  return true;
+}
+
 // A folder to make the private folder in: one the user may write, and in which (as in every
 // folder above it) no other user can swap the private folder for one of their own between two
-// uses of it.
+// uses of it, reached by a way that no other user can change.
 Base Judge(const char* base) {
   if (base == nullptr || *base == '\0') return Base::kUnusable;
   struct stat st {};
   if (stat(base, &st) != 0 || !S_ISDIR(st.st_mode) || access(base, W_OK | X_OK) != 0) return Base::kUnusable;
   char real[PATH_MAX];
   if (realpath(base, real) == nullptr) return Base::kUnusable;
-  std::string path = real;
-  while (true) {
-    if (stat(path.c_str(), &st) != 0 || OthersMayRename(st)) return Base::kUnsafe;
-    if (path == "/") return Base::kSafe;
-    const std::size_t slash = path.rfind('/');
-    path = slash == 0 ? "/" : path.substr(0, slash);
-  }
+  if (!FolderAndAboveSafe(real)) return Base::kUnsafe;
+  if (!PathSafeAsWritten(base)) return Base::kUnsafeWay;
+  return Base::kSafe;
 }
 
 // The folder the private folder is made in: $TMPDIR when it can hold it safely, else /tmp.
@@ -96,6 +162,12 @@ const char* ChooseBase(bool say_why) {
     case Base::kUnsafe:
       if (say_why) {
         std::fprintf(stderr, "TMPDIR %s is not safe (another user may rename what is in it): using %s\n", tmpdir,
+                     kDefaultTempBase);
+      }
+      return kDefaultTempBase;
+    case Base::kUnsafeWay:
+      if (say_why) {
+        std::fprintf(stderr, "TMPDIR %s is not safe (another user may change where it leads): using %s\n", tmpdir,
                      kDefaultTempBase);
       }
       return kDefaultTempBase;
@@ -114,6 +186,13 @@ bool MakeFolderIn(const char* base) {
     std::memcpy(folder_path, pattern.c_str(), pattern.size() + 1);
     if (mkdtemp(folder_path) == nullptr) return false;
     const int fd = open(folder_path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // The folder just made: the user's own, open to the user alone.
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0)) {
+      close(fd);
+      rmdir(folder_path);
+      return false;
+    }
     // Shared, so that the saves of "Test" into the folder can share it too (see config_io).
     if (fd >= 0 && flock(fd, LOCK_SH | LOCK_NB) == 0) {
       folder_fd = fd;
@@ -169,12 +248,18 @@ void RemoveStaleFoldersIn(const char* base) {
 
 const std::string& PrivateTempFolder() {
   static std::string folder;
-  // A folder made before a fork is the parent's, and one that was removed behind the
-  // program's back is gone: either way a new one is made.
+  // A folder made before a fork is the parent's, and one that was removed or moved behind the
+  // program's back is gone: either way a new one is made, where the path names the folder held.
   if (folder_made) {
-    struct stat st {};
-    if (folder_owner == getpid() && fstat(folder_fd, &st) == 0 && st.st_nlink > 0) return folder;
+    struct stat held {};
+    struct stat named {};
+    const bool own = folder_owner == getpid();
+    if (own && fstat(folder_fd, &held) == 0 && held.st_nlink > 0 && lstat(folder_path, &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+      return folder;
+    }
     folder_made = 0;
+    if (own) EmptyFolder(folder_fd);  // the files of this program's own, wherever the folder went
     close(folder_fd);  // a parent's lock stays with the parent's own descriptor
     folder_fd = -1;
   }
@@ -191,6 +276,21 @@ const std::string& PrivateTempFolder() {
   }
   folder = folder_path;
   return folder;
+}
+
+int CreateTempFile(const char* name) {
+  PrivateTempFolder();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = openat(folder_fd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    unlinkat(folder_fd, name, 0);
+  }
+  return -1;
+}
+
+void RemoveTempFile(const char* name) {
+  PrivateTempFolder();
+  unlinkat(folder_fd, name, 0);
 }
 
 void RemoveStaleTempFolders() {

@@ -150,12 +150,14 @@ void AppendValue(std::string& out, const value_ref_t& value) {
       out += '"';
       if (text) {
         // One setting stays one line: the engine reads a value up to the line feed, so a line
-        // break inside a string would end it there and start an item of its own. Each line feed
-        // and carriage return is written as a space, which reads back as written.
+        // feed inside a string would end it there and start an item of its own. Each one is
+        // written as a space, which reads back as written. Nothing else ends a value: a
+        // carriage return inside it reads back intact (only the end of a line loses its
+        // unprintable characters, and a string's line ends in its closing quote).
         const std::size_t start = out.size();
         out += *text;
         for (std::size_t i = start; i < out.size(); ++i) {
-          if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+          if (out[i] == '\n') out[i] = ' ';
         }
       }
       out += '"';

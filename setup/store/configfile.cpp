@@ -18,7 +18,10 @@
 #include <unistd.h>
 
 #include "config_io.h"
+#include "config_save.h"
+#include "config_session.h"
 #include "config_text.h"
+#include "config_transaction.h"
 #include "m_argv.h"
 
 static_assert(sizeof(int) == 4, "settings are 32-bit integers");
@@ -56,16 +59,21 @@ std::optional<std::string> WhyUnreadable(const std::string& path) {
   return std::string("it could not be read");
 }
 
-// Loads one file and answers why it could not be read, if it exists and could not.
+// Loads one file, remembering what it held, and answers why it could not be read, if it exists
+// and could not.
 std::optional<std::string> LoadCollection(default_collection_t& collection) {
   if (!collection.filename) return std::nullopt;
+  const std::vector<entry_state_t> before = StateOf(collection);
   // Whatever cannot be read, for any reason, counts as a missing file.
   const std::optional<std::string> text = ReadRegularFile(*collection.filename, kMaxConfigFileSize);
+  std::optional<std::string> why;
   if (text) {
     ParseCollection(collection, *text);
-    return std::nullopt;
+  } else {
+    why = WhyUnreadable(*collection.filename);
   }
-  return WhyUnreadable(*collection.filename);
+  RecordLoaded(collection, before, {text.has_value() || why.has_value(), text});
+  return why;
 }
 
 }  // namespace
@@ -83,7 +91,13 @@ void ApplyStartupDefaults() {
   SetPlayerNameDefault();
 }
 
-void LoadDefaultCollection(default_collection_t* collection) { LoadCollection(*collection); }
+void LoadDefaultCollection(default_collection_t* collection) {
+  if (!collection->filename) return;
+  // Whatever cannot be read, for any reason, counts as a missing file.
+  if (const std::optional<std::string> text = ReadRegularFile(*collection->filename, kMaxConfigFileSize)) {
+    ParseCollection(*collection, *text);
+  }
+}
 
 int32_t M_MakeDirectory(const char* path) { return mkdir(path, 0755) == 0 ? 0 : -1; }
 
@@ -101,7 +115,7 @@ void M_SetConfigDir() {
   if (!configdir.empty()) M_MakeDirectory(configdir.c_str());
 }
 
-config_load_t LoadConfigFiles() {
+config_load_t LoadConfigFiles(config_access_t access) {
   config_load_t load;
   const int32_t main_option = M_CheckParm("-config");
   if (main_option > 0 && main_option < myargc - 1) {
@@ -119,10 +133,16 @@ config_load_t LoadConfigFiles() {
     extra_defaults.filename = configdir + "qlx-brask.cfg";
   }
 
+  const bool changing = access == config_access_t::changing;
+  const lock_taken_t taken = TakeConfigLock(changing ? lock_kind_t::exclusive : lock_kind_t::shared,
+                                            changing ? kSaveLockWait : kReadLockWait);
+  if (taken.busy) load.busy = LockFailureText(*taken.busy);
+  for (const std::string& file : taken.not_put_back) load.stopped_save.push_back(StoppedSaveNotUndoneLine(file));
   for (default_collection_t* collection : {&brask_defaults, &extra_defaults}) {
     if (std::optional<std::string> why = LoadCollection(*collection)) {
       load.unreadable.push_back({*collection->filename, *why});
     }
   }
+  if (!changing) ProgramLock().Release();
   return load;
 }

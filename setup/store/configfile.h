@@ -71,12 +71,26 @@ struct config_load_t {
   std::vector<std::string> notes;
   // The files that exist but could not be read; their settings keep the values they had.
   std::vector<unreadable_file_t> unreadable;
+  // When another program kept the files' lock for all the time the load waited (a save of its
+  // that does not end), what it kept: "another program kept FILE.lock locked for 2 s". The files
+  // were read without the lock then, and a load for a change holds no lock.
+  std::optional<std::string> busy;
+  // A save that was stopped part of the way (the program killed), which this load undid first:
+  // the lines to tell of each file it could not put back as it was (StoppedSaveNotUndoneLine).
+  std::vector<std::string> stopped_save;
 };
+
+// Why the files are loaded: to be read (their lock is held shared while they are read, for at
+// most kReadLockWait of waiting), or to be changed and saved (held exclusive from before they
+// are read to the end of the one save, SaveConfigFiles, for at most kSaveLockWait of waiting),
+// so that no other save comes in between and no change made elsewhere is lost.
+enum class config_access_t { reading, changing };
 
 // Settles both collections' file names ("-config" and "-extraconfig" of myargv, else the
 // configuration directory's default.cfg and qlx-brask.cfg) and loads the main file, then the
-// extra file, over the current values.
-config_load_t LoadConfigFiles();
+// extra file, over the current values. What they held is remembered for the save
+// (config_session.h).
+config_load_t LoadConfigFiles(config_access_t access = config_access_t::reading);
 
 // Reading one file. A configuration file larger than this is not read, as if it could not be
 // opened.

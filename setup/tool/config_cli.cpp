@@ -11,6 +11,7 @@
 #include "config_bindings.h"
 #include "config_describe.h"
 #include "config_output.h"
+#include "config_save.h"
 #include "config_rules.h"
 #include "config_files.h"
 #include "config_values.h"
@@ -55,7 +56,11 @@ struct command_line_t {
   bool version = false;
 };
 
-void Message(const std::string& text) { std::fprintf(stderr, "quelix-config: %s\n", text.c_str()); }
+// A key or a value given on the command line may hold anything: the terminal is shown no
+// control character of it.
+void Message(const std::string& text) {
+  std::fprintf(stderr, "quelix-config: %s\n", EscapedForMessage(text).c_str());
+}
 
 int Usage(const std::string& problem) {
   Message(problem + " (see quelix-config --help)");
@@ -316,11 +321,22 @@ int RunConfigCommand(int argc, char** argv) {
 
   // Only the commands that save make the configuration folder; every other one reads.
   const bool writes = line.command == "set" || line.command == "reset";
-  const std::vector<unreadable_file_t> unreadable = LoadConfiguration(writes);
+  // A change reads the files under their lock, so that nothing another program saves comes
+  // between reading them and saving them; the lock goes with the end of the command.
+  struct change_end_t {
+    ~change_end_t() { EndConfigChange(); }
+  } change_end;
+  const config_load_t load = LoadConfiguration(writes ? config_access_t::changing : config_access_t::reading);
   if (line.command == "path") {
     std::printf("%s\n%s\n", brask_defaults.filename->c_str(), extra_defaults.filename->c_str());
     return kExitSuccess;
   }
+  for (const std::string& stopped : load.stopped_save) Message(stopped);
+  if (load.busy) {
+    Message(*load.busy + " while saving the files; nothing was " + (writes ? "written" : "read") + ", try again");
+    return kExitRefused;
+  }
+  const std::vector<unreadable_file_t>& unreadable = load.unreadable;
   ReportUnreadable(unreadable);
   if (writes && !unreadable.empty() && !(line.command == "reset" && line.words.empty())) {
     // Saving now would replace what the file holds with built-in values.

@@ -4,18 +4,19 @@
 
 #include "config_save.h"
 
-std::vector<unreadable_file_t> LoadConfiguration(bool for_saving) {
+config_load_t LoadConfiguration(config_access_t access) {
   ApplyStartupDefaults();
-  if (for_saving) {
+  if (access == config_access_t::changing) {
     M_SetConfigDir();
   } else {
     M_FindConfigDir();
   }
-  return LoadConfigFiles().unreadable;
+  return LoadConfigFiles(access);
 }
 
 bool SaveConfiguration() {
   const config_save_t save = SaveConfigFiles();
+  for (const std::string& note : save.notes) std::fprintf(stderr, "%s\n", note.c_str());
   for (const save_failure_t& failure : save.failures) std::fprintf(stderr, "%s\n", FailureLine(failure).c_str());
   return save.saved();
 }

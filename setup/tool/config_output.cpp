@@ -41,7 +41,43 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
+void AppendByteEscape(std::string& out, unsigned char byte) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+  out += escaped;
+}
+
 }  // namespace
+
+std::string EscapedForMessage(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::size_t sequence = byte >= 0x80 ? Utf8SequenceLength(text.substr(i)) : 0;
+    if (byte >= 0x20 && byte < 0x7f) {
+      out += text[i];
+    } else if (byte == '\n' || byte == '\t' || byte == '\r') {
+      out += byte == '\n' ? "\\n" : byte == '\t' ? "\\t" : "\\r";
+    } else if (sequence == 0) {
+      AppendByteEscape(out, byte);  // a C0 control, DEL, or a byte of no UTF-8 sequence
+    } else {
+      // U+0080 to U+009F are the C1 controls.
+      const bool control = byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+      for (std::size_t k = 0; k < sequence; ++k) {
+        if (control) {
+          AppendByteEscape(out, static_cast<unsigned char>(text[i + k]));
+        } else {
+          out += text[i + k];
+        }
+      }
+      i += sequence;
+      continue;
+    }
+    ++i;
+  }
+  return out;
+}
 
 // A file may hold any bytes: those that are not UTF-8 are given as the characters of their
 // values (as ISO 8859-1 reads them), so that the output is always JSON.

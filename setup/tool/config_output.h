@@ -16,6 +16,12 @@ std::string ListLine(const setting_ref_t& setting);
 // settings, a string for the others. `file_text` is the value as the file writes it.
 std::string JsonValue(default_type_t type, const setting_value_t& value, const std::string& file_text);
 
+// `text` as a message shows it on a terminal: every control character is written as an escape
+// (a line feed as \n, a tab as \t, a carriage return as \r, any other as \xNN, each byte of a
+// UTF-8 encoded C1 control too), and so is every byte that is not part of well-formed UTF-8; the
+// rest stays as it is.
+std::string EscapedForMessage(std::string_view text);
+
 // A JSON string holding `text`.
 std::string JsonString(std::string_view text);
 

@@ -5,6 +5,7 @@ import os
 import shutil
 import signal
 import stat
+import subprocess
 import sys
 import threading
 
@@ -168,9 +169,12 @@ class Faults(WindowWithTmpdir):
         self.assertEqual(self.quit(run, "Return"), 0)
         text = run.read_bytes(run.extra_file())
         self.assertEqual(text.count(b"\n"), 89, text)
-        self.assertNotIn(b"\r", text)
-        values = run.read_config(run.extra_file())
-        self.assertEqual(values["player_name"], '"alice fullscreen 0  screen_width 17"')
+        # The line feeds became spaces; the carriage return ends no value and stays.
+        self.assertIn(b'"alice fullscreen 0\r screen_width 17"\n', text)
+        # Lines end at line feeds alone, as the engine reads them.
+        values = dict(line.split(" ", 1) for line in text.decode().split("\n") if line)
+        values = {key: value.lstrip(" ") for key, value in values.items()}
+        self.assertEqual(values["player_name"], '"alice fullscreen 0\r screen_width 17"')
         self.assertEqual(values["fullscreen"], "1")
         self.assertEqual(values["screen_width"], "320")
         run.stop()
@@ -302,6 +306,38 @@ class Faults(WindowWithTmpdir):
         self.assertTrue(os.path.basename(folder).startswith("quelix-setup-"), folder)
         self.assertFalse(os.path.exists(folder))
         self.assertFalse(os.path.exists(env["TMPDIR"]))
+
+    def test_a_tmpdir_through_another_users_link_falls_back_to_tmp(self):
+        if os.geteuid() != 0:
+            self.skipTest("a second user needs root")
+        os.chmod(self.dir, 0o755)
+        own = self.path("own")  # the user's, open to them alone
+        os.mkdir(own, 0o700)
+        sticky = self.path("sticky")  # everybody's, as /tmp is
+        os.mkdir(sticky)
+        os.chmod(sticky, 0o1777)
+        link = os.path.join(sticky, "tmpdir")
+        # The other user makes the link as themselves: it leads to the user's own folder now,
+        # and wherever its owner likes later.
+        subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "ln", "-s", own, link],
+                       check=True, timeout=30)
+        programs = self.program_with_engine(WAITING_ENGINE)
+        env = self.waiting_engine_env()
+        open(env["ENGINE_RELEASE"], "w").close()  # games end at once
+        env["TMPDIR"] = link
+        run = self.run_setup(env=env, program_dir=programs).start()
+        run.wait_text("Main Menu")
+        self.open_level_warp(run)
+        run.key("F10")
+        self.assertEqual(run.wait_exit(), 0)
+        with open(env["ENGINE_CALLS"]) as f:
+            calls = f.read().splitlines()
+        self.assertEqual(len(calls), 2)  # the IWAD detection and the game
+        folder = os.path.dirname(calls[-1][1:])
+        self.assertEqual(os.path.dirname(folder), "/tmp")
+        self.assertIn("TMPDIR %s is not safe (another user may change where it leads): using /tmp\n" % link,
+                      run.app.stderr.decode())
+        self.assertEqual(os.listdir(own), [])
 
 
 if __name__ == "__main__":

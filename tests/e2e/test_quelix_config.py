@@ -2,6 +2,7 @@
 own; its output read back (lines and JSON), its exit statuses, its failures that write nothing,
 its bash completion, and files byte for byte equal to those the real setup program writes under
 Xvfb after the same changes made in its dialogs."""
+import fcntl
 import json
 import os
 import re
@@ -10,6 +11,9 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
+import time
+import types
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -19,6 +23,9 @@ import xharness  # noqa: E402
 from users import NOBODY  # noqa: E402
 
 ARGS = None
+# The main menu's hidden sequence, which applies a preset of settings, and the face it shows.
+CHEAT = ["F2", "F2", "F3", "F3", "Home", "End", "Home", "End", "z", "x", "Tab"]
+PRESET_FACE = "    \x01    "
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -87,6 +94,22 @@ def with_lines(data, values):
         if key in values:
             lines[i] = "%-30s%s" % (key, values[key])
     return ("\n".join(lines) + "\n").encode()
+
+
+def file_keys(name):
+    """The keys of the file `name` (default.cfg or qlx-brask.cfg) in their order."""
+    return [line.split(" ", 1)[0] for line in golden(name + ".golden").decode().splitlines()]
+
+
+def is_whole(text, name):
+    """Whether `text` is a whole file `name`: all its keys in order, one a line, and a final line feed."""
+    return [line.split(" ", 1)[0] for line in text.decode(errors="replace").split("\n")] == file_keys(name) + [""]
+
+
+def config_command(home):
+    """The command line and environment of quelix-config on `home`, for subprocess.Popen."""
+    return ([os.path.join(ARGS.build_dir, "quelix-config")],
+            {"PATH": "/usr/bin:/bin", "HOME": home.path, "USER": "player"})
 
 
 class Shell(unittest.TestCase):
@@ -214,10 +237,13 @@ class Shell(unittest.TestCase):
         main, extra = b"key_up 17\n", b'player_name "Ann"\n'
         home = self.home(main=main, extra=extra)
         home.chown_all(NOBODY)
+        for name in ("default.cfg", "qlx-brask.cfg"):
+            os.chmod(home.file(name), 0o444)  # nor can the files be written in place
         os.chmod(home.config, 0o555)  # the folder cannot take the new files
         result = config_tool(home, "set", "player_name", "Bo", "key_up", "s", uid=NOBODY)
         self.assertEqual(result.returncode, 1)
-        self.assertRegex(result.stderr, r"^Failed to save .*default\.cfg: Permission denied\n$")
+        self.assertEqual(result.stderr, "Failed to save %s: Permission denied (neither the folder %s nor the file %s "
+                         "is writable)\n" % (home.file("default.cfg"), home.config, home.file("default.cfg")))
         self.assertEqual((home.read("default.cfg"), home.read("qlx-brask.cfg")), (main, extra))
 
         # The extra file fails after the main file was written: the main file is put back.
@@ -228,6 +254,161 @@ class Shell(unittest.TestCase):
         self.assertIn("Failed to save %s" % missing, result.stderr)
         self.assertEqual(home2.read("default.cfg"), main)
         self.assertEqual(sorted(os.listdir(home2.config)), ["default.cfg", "qlx-brask.cfg"])
+
+    def test_writable_files_in_a_folder_that_is_not_are_written_in_place(self):
+        home = self.home(main=b"key_up 17\n", extra=b'player_name "Ann"\n')
+        home.chown_all(NOBODY)
+        os.chmod(home.config, 0o555)
+        inodes = [os.stat(home.file(name)).st_ino for name in ("default.cfg", "qlx-brask.cfg")]
+        result = config_tool(home, "set", "player_name", "Bo", "key_up", "s", uid=NOBODY)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(home.read("default.cfg"), with_lines(golden("default.cfg.golden"), {"key_up": "31"}))
+        self.assertEqual(home.read("qlx-brask.cfg"), with_lines(golden("qlx-brask.cfg.golden"), {"player_name": '"Bo"'}))
+        self.assertEqual([os.stat(home.file(name)).st_ino for name in ("default.cfg", "qlx-brask.cfg")], inodes)
+        self.assertEqual(sorted(os.listdir(home.config)), ["default.cfg", "qlx-brask.cfg"])
+
+    def test_a_failed_set_keeps_a_dangling_link_and_makes_no_target(self):
+        home = self.home(extra=b'player_name "Ann"\n')
+        target = os.path.join(home.tmp, "elsewhere", "default.cfg")
+        os.mkdir(os.path.dirname(target))
+        os.symlink(target, home.file("default.cfg"))
+        missing = os.path.join(home.tmp, "no-such-folder", "extra.cfg")
+        result = config_tool(home, "-extraconfig", missing, "set", "key_up", "s")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("Failed to save %s" % missing, result.stderr)
+        self.assertTrue(os.path.islink(home.file("default.cfg")))
+        self.assertEqual(os.readlink(home.file("default.cfg")), target)
+        self.assertFalse(os.path.exists(target))
+
+    def test_root_follows_no_link_to_another_users_file_planted_by_the_folders_owner(self):
+        if os.geteuid() != 0:
+            self.skipTest("a second user needs root")
+        home = self.home(main=b"key_up 17\n", extra=b'player_name "Ann"\n')
+        home.chown_all(NOBODY)
+        secret = os.path.join(home.tmp, "secret")
+        with open(secret, "wb") as f:
+            f.write(b"root only\n")
+        os.chmod(secret, 0o600)
+        theirs = os.path.join(home.path, "elsewhere.cfg")
+        with open(theirs, "wb") as f:
+            f.write(b"key_up 17\n")
+        os.chown(theirs, NOBODY, NOBODY)
+        link = home.file("default.cfg")
+        os.remove(link)
+        for target in (secret, theirs):
+            # The folder's owner plants the link, as themselves; root then saves the file.
+            subprocess.run(["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups",
+                            "ln", "-sfn", target, link], check=True, timeout=30)
+            self.assertEqual(os.lstat(link).st_uid, NOBODY)
+            result = config_tool(home, "set", "sfx_volume", "3")
+            if target == secret:
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr, "Failed to save %s: Permission denied (not following the symbolic "
+                                 "link %s, which leads to a file of another user than its folder's owner)\n"
+                                 % (link, link))
+                with open(secret, "rb") as f:
+                    self.assertEqual(f.read(), b"root only\n")
+            else:
+                # A link of theirs to a file of theirs is followed; the file stays theirs.
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                with open(theirs, "rb") as f:
+                    self.assertIn(b"sfx_volume                    3\n", f.read())
+                self.assertEqual(os.stat(theirs).st_uid, NOBODY)
+            self.assertTrue(os.path.islink(link))
+
+    def test_two_sets_at_once_of_a_hard_linked_file_leave_it_whole(self):
+        # A hard link makes the file one that is written in place; two writers take turns.
+        home = self.home(main=golden("default.cfg.golden"), extra=golden("qlx-brask.cfg.golden"))
+        os.link(home.file("default.cfg"), os.path.join(home.tmp, "second-name.cfg"))
+        keys = [line.split(" ", 1)[0] for line in golden("default.cfg.golden").decode().splitlines()]
+        command = [os.path.join(ARGS.build_dir, "quelix-config")]
+        env = {"PATH": "/usr/bin:/bin", "HOME": home.path, "USER": "player"}
+        broken = []
+        for round_ in range(200):
+            # Texts of different lengths, so that a write cut by the other's shows.
+            values = (("mouse_sensitivity", str(1 + round_ % 9)), ("mouse_sensitivity", str(100 + round_ % 100)))
+            runs = [subprocess.Popen(command + ["set", key, value], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for key, value in values]
+            for run in runs:
+                _, err = run.communicate(timeout=30)
+                self.assertEqual((run.returncode, err), (0, b""))
+            text = home.read("default.cfg")
+            if [line.split(" ", 1)[0] for line in text.decode(errors="replace").split("\n")] != keys + [""]:
+                broken.append(round_)
+        self.assertEqual(broken, [])
+        self.assertEqual(sorted(os.listdir(home.config)), ["default.cfg", "qlx-brask.cfg"])
+
+    def test_two_sets_at_once_of_different_keys_keep_both_changes(self):
+        # Each changes a setting of each file. The second to come waits for the first's save and
+        # reads what it wrote: no change is lost, in place (a second name of each file) or by rename.
+        for way in ("renamed", "in place"):
+            with self.subTest(way):
+                home = self.home(main=golden("default.cfg.golden"), extra=golden("qlx-brask.cfg.golden"))
+                names = ("default.cfg", "qlx-brask.cfg")
+                if way == "in place":
+                    for name in names:
+                        os.link(home.file(name), os.path.join(home.tmp, "second-name-of-" + name))
+                inodes = [os.stat(home.file(name)).st_ino for name in names]
+                command, env = config_command(home)
+                lost, broken = [], []
+                for round_ in range(150):
+                    changes = [("mouse_sensitivity", str(1 + round_ % 9), "player_name", "P%d" % round_),
+                               ("sfx_volume", str(round_ % 16), "snd_samplerate", str(8000 + round_))]
+                    runs = [subprocess.Popen(command + ["set", *change], env=env, stdin=subprocess.DEVNULL,
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for change in changes]
+                    for run in runs:
+                        _, err = run.communicate(timeout=30)
+                        self.assertEqual((run.returncode, err), (0, b""))
+                    texts = [home.read(name) for name in names]
+                    if not all(is_whole(text, name) for text, name in zip(texts, names)):
+                        broken.append(round_)
+                        continue
+                    values = parse_config(texts[0].decode())
+                    values.update(parse_config(texts[1].decode()))
+                    wanted = {"mouse_sensitivity": changes[0][1], "player_name": '"%s"' % changes[0][3],
+                              "sfx_volume": changes[1][1], "snd_samplerate": changes[1][3]}
+                    if any(values[key] != value for key, value in wanted.items()):
+                        lost.append(round_)
+                self.assertEqual((broken, lost), ([], []))
+                self.assertEqual([os.stat(home.file(name)).st_ino == inode for name, inode in zip(names, inodes)],
+                                 [way == "in place"] * 2)
+                if way == "in place":
+                    for name in names:
+                        with open(os.path.join(home.tmp, "second-name-of-" + name), "rb") as f:
+                            self.assertEqual(f.read(), home.read(name))
+                self.assertEqual(sorted(os.listdir(home.config)), list(names))
+
+    def test_a_reader_waits_for_a_save_two_seconds_at_most_and_a_change_ten(self):
+        home = self.home(main=b"sfx_volume 2\n", extra=b'player_name "Ann"\n')
+        lock_path = home.file("default.cfg.lock")
+        # Another program saving, which does not end: it holds the main file's lock.
+        holder = os.open(lock_path, os.O_RDWR | os.O_CREAT, 0o600)
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        try:
+            started = time.monotonic()
+            result = config_tool(home, "get", "sfx_volume")
+            took = time.monotonic() - started
+            self.assertEqual((result.returncode, result.stdout), (1, ""))
+            self.assertEqual(result.stderr, "quelix-config: another program kept %s locked for 2 s while saving "
+                             "the files; nothing was read, try again\n" % lock_path)
+            self.assertGreaterEqual(took, 2)
+            self.assertLess(took, 6)
+            # A change waits for the save to end, and then reads what it left.
+            releaser = threading.Timer(1.0, os.close, (holder,))
+            releaser.start()
+            started = time.monotonic()
+            result = config_tool(home, "set", "player_name", "Bo")
+            releaser.join()
+            holder = None
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+            self.assertGreaterEqual(time.monotonic() - started, 1)
+            self.assertIn(b"sfx_volume                    2\n", home.read("default.cfg"))
+            self.assertIn(b'player_name                   "Bo"\n', home.read("qlx-brask.cfg"))
+        finally:
+            if holder is not None:
+                os.close(holder)
+        # The lock file went with the last program to hold it.
+        self.assertEqual(sorted(os.listdir(home.config)), ["default.cfg", "qlx-brask.cfg"])
 
     def test_a_file_that_cannot_be_read_is_never_replaced_by_set(self):
         home = self.home(main=b"key_up 17\n", extra=b'player_name "Ann"\n')
@@ -266,6 +447,18 @@ class Shell(unittest.TestCase):
                          'quelix-config: unknown setting "key_upp"; did you mean key_up, key_use, key_spy?\n')
         self.assertIn("did you mean player_name", config_tool(home, "set", "playername", "x").stderr)
         self.assertIn("did you mean mouse_sensitivity", config_tool(home, "get", "mouse_sensitivty").stderr)
+        # What the terminal is shown of a key holds no control character: each is escaped, and
+        # UTF-8 stays.
+        result = config_tool(home, "get", "key\x1b[2J_up\n\tz\u009b\u00e9")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, 'quelix-config: unknown setting "key\\x1b[2J_up\\n\\tz\\xc2\\x9b\u00e9" '
+                                        '(quelix-config list shows every setting)\n')
+        # A key far longer than any setting's name is near none.
+        result = config_tool(home, "set", "key_up" + "p" * 100000, "w")
+        self.assertEqual(result.returncode, 1)
+        self.assertTrue(result.stderr.startswith('quelix-config: unknown setting "key_uppp'), result.stderr[:80])
+        self.assertTrue(result.stderr.endswith('" (quelix-config list shows every setting)\n'
+                                               'quelix-config: nothing was written\n'), result.stderr[-120:])
         # A value may begin with a dash; "--" lets it begin with two.
         self.assertEqual(config_tool(home, "set", "mouseb_use", "-1", "--", "chatmacro2", "--hi--").returncode, 0)
         self.assertEqual(config_tool(home, "get", "chatmacro2").stdout, "--hi--\n")
@@ -522,6 +715,93 @@ class AgainstTheSetupProgram(SharedXServer):
             self.quit_saving(run)
             self.assertEqual(parse_config(run.read_bytes(run.main_file()).decode())["snd_musicdevice"], "0")
             self.compare(run, start, ["key_fire", "w", "snd_sfxdevice", "PC speaker"])
+
+    def set_player_name(self, run, name):
+        self.open_entry(run, "Multiplayer Configuration", "Player name:")
+        col, row = run.find_text("Player name:")
+        run.click_cell(col + 14, row)
+        run.key(*["BackSpace"] * 6)
+        run.type(name)
+        run.key("Return")
+        run.wait_text("Player name:  " + name)
+
+    def test_a_change_made_with_quelix_config_while_the_program_is_open_survives_its_save(self):
+        run = SetupRun(self.x, ARGS.build_dir)
+        self.put_files(run, golden("default.cfg.golden"), golden("qlx-brask.cfg.golden"))
+        with run:
+            run.wait_text("Main Menu")
+            self.set_player_name(run, "Ann")
+            # From a shell, while the program is open: a setting the player leaves alone.
+            result = config_tool(types.SimpleNamespace(path=run.home), "set", "key_up", "w", "fullscreen", "0")
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+            self.quit_saving(run)
+            # As if both changes had been made with quelix-config (a window mode has the
+            # nearest window size with it).
+            self.compare(run, (golden("default.cfg.golden"), golden("qlx-brask.cfg.golden")),
+                         ["key_up", "w", "fullscreen", "0", "player_name", "Ann"])
+            self.assertIn(b"key_up                        17\n", run.read_bytes(run.main_file()))
+
+    def test_the_setup_program_starts_while_another_program_keeps_the_files_locked(self):
+        run = SetupRun(self.x, ARGS.build_dir)
+        self.put_files(run, golden("default.cfg.golden"), golden("qlx-brask.cfg.golden"))
+        lock_path = os.path.join(run.config_dir(), "default.cfg.lock")
+        holder = os.open(lock_path, os.O_RDWR | os.O_CREAT, 0o600)
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        try:
+            with run:
+                # It waits 2 s, then reads the files all the same.
+                run.wait_text("Main Menu")
+                os.close(holder)
+                holder = None
+                self.set_player_name(run, "Ann")
+                self.quit_saving(run)
+                self.assertEqual(run.app.stderr.decode(), "The settings were read without waiting longer: another "
+                                 "program kept %s locked for 2 s\n" % lock_path)
+                self.assertEqual(run.read_bytes(run.extra_file()),
+                                 with_lines(golden("qlx-brask.cfg.golden"), {"player_name": '"Ann"'}))
+                self.assertEqual(sorted(os.listdir(run.config_dir())), ["default.cfg", "qlx-brask.cfg"])
+        finally:
+            if holder is not None:
+                os.close(holder)
+
+    def test_the_setup_program_and_quelix_config_saving_at_once_keep_both_changes(self):
+        # The setup program's session changes the preset's settings; quelix-config, at the very
+        # moment of its "Yes", others of both files. Whichever saves first, the other keeps its
+        # changes, in place (a second name of each file) and by rename.
+        preset = {"key_up": "17", "key_down": "31", "mouseb_prevweapon": "4", "novert": "1"}
+        names = ("default.cfg", "qlx-brask.cfg")
+        for way in ("renamed", "in place"):
+            for round_ in range(5):
+                with self.subTest(way=way, round=round_):
+                    run = SetupRun(self.x, ARGS.build_dir)
+                    self.put_files(run, golden("default.cfg.golden"), golden("qlx-brask.cfg.golden"))
+                    if way == "in place":
+                        for path in (run.main_file(), run.extra_file()):
+                            os.link(path, os.path.join(run.tmp, "second-name-of-" + os.path.basename(path)))
+                    with run:
+                        run.wait_text("Main Menu")
+                        run.key(*CHEAT)
+                        run.wait_text(PRESET_FACE)
+                        run.key("Escape")
+                        run.app.wait_screen(lambda s: run.find_text(PRESET_FACE, s) is None, what="the face closed")
+                        run.key("Escape")
+                        run.wait_text("Save settings?")
+                        command, env = config_command(types.SimpleNamespace(path=run.home))
+                        changes = {"sfx_volume": str(round_ % 16), "snd_samplerate": str(8000 + round_)}
+                        tool = subprocess.Popen(command + ["set", *[w for kv in changes.items() for w in kv]], env=env,
+                                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.PIPE)
+                        run.key("Return")  # "Yes"
+                        _, err = tool.communicate(timeout=30)
+                        self.assertEqual((tool.returncode, err), (0, b""))
+                        self.assertEqual(run.wait_exit(), 0)
+                        texts = [run.read_bytes(path) for path in (run.main_file(), run.extra_file())]
+                        self.assertEqual([is_whole(text, name) for text, name in zip(texts, names)], [True, True])
+                        values = parse_config(texts[0].decode())
+                        values.update(parse_config(texts[1].decode()))
+                        for key, value in list(preset.items()) + list(changes.items()):
+                            self.assertEqual(values[key], value, key)
+                        self.assertEqual(sorted(os.listdir(run.config_dir())), list(names))
 
     def test_the_setup_program_shows_what_quelix_config_set(self):
         run = SetupRun(self.x, ARGS.build_dir)

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config_io.h"
 #include "txt_signals.h"
 
 namespace {
@@ -80,19 +81,6 @@ bool FolderAndAboveSafe(std::string path) {
     const std::size_t slash = path.rfind('/');
     path = slash == 0 ? "/" : path.substr(0, slash);
   }
-}
-
-std::vector<std::string> PathParts(std::string_view text) {
-  std::vector<std::string> parts;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    std::size_t slash = text.find('/', at);
-    if (slash == std::string_view::npos) slash = text.size();
-    const std::string_view part = text.substr(at, slash - at);
-    if (!part.empty() && part != ".") parts.emplace_back(part);
-    at = slash + 1;
-  }
-  return parts;
 }
 
 // Whether `base`, as it is written, keeps leading where it leads now: each folder it passes

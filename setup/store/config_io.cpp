@@ -124,19 +124,6 @@ save_result_t Failed(int error, std::string reason = {}) {
   return result;
 }
 
-// The parts of a path between its slashes, without the empty ones and ".".
-std::vector<std::string> PathParts(std::string_view text) {
-  std::vector<std::string> parts;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    std::size_t slash = text.find('/', at);
-    if (slash == std::string_view::npos) slash = text.size();
-    const std::string_view part = text.substr(at, slash - at);
-    if (!part.empty() && part != ".") parts.emplace_back(part);
-    at = slash + 1;
-  }
-  return parts;
-}
 
 // The folder above `shown` (a followed folder path with its trailing "/", or empty), as a path.
 std::string ParentShown(const std::string& shown) {
@@ -817,4 +804,17 @@ std::string SaveTargetOf(const std::string& path) {
   Place place;
   if (FindPlace(path, place).error != 0) return path;
   return place.Path();
+}
+
+std::vector<std::string> PathParts(std::string_view text) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t slash = text.find('/', at);
+    if (slash == std::string_view::npos) slash = text.size();
+    const std::string_view part = text.substr(at, slash - at);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    at = slash + 1;
+  }
+  return parts;
 }

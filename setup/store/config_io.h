@@ -114,3 +114,7 @@ std::string OldTextCopyName(const std::string& name, std::string_view random, st
 // taken for one. A name too long for that is shortened so that the temporary name still fits.
 // Answers an empty string when `random` is not three letters or digits.
 std::string SaveTemporaryName(const std::string& name, std::string_view random, std::size_t name_max = 255);
+
+// The parts of a path between its slashes, without the empty ones and "." ("/a//b/./c" is
+// a, b, c): the steps that a walk of the path, folder by folder, takes.
+std::vector<std::string> PathParts(std::string_view text);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <ostream>
 #include <random>
 
 #include "config_save.h"
@@ -31,20 +32,22 @@ constexpr uid_t kOtherUser = 65534;
 enum class Way { kRenamed, kHardLinked, kOtherOwner, kMade };
 
 struct SaveCase {
-  const char* name;
+  const char* test_name;
   Way main;
   Way extra;
 };
 
 constexpr SaveCase kSaveCases[] = {
-    {"both renamed", Way::kRenamed, Way::kRenamed},
-    {"the main file in place, the extra file renamed", Way::kHardLinked, Way::kRenamed},
-    {"the main file renamed, the extra file in place", Way::kRenamed, Way::kHardLinked},
-    {"both in place", Way::kHardLinked, Way::kHardLinked},
-    {"another user's main file saved by root, the extra file made", Way::kOtherOwner, Way::kMade},
+    {"BothRenamed", Way::kRenamed, Way::kRenamed},
+    {"MainInPlaceExtraRenamed", Way::kHardLinked, Way::kRenamed},
+    {"MainRenamedExtraInPlace", Way::kRenamed, Way::kHardLinked},
+    {"BothInPlace", Way::kHardLinked, Way::kHardLinked},
+    {"AnotherUsersMainSavedByRootExtraMade", Way::kOtherOwner, Way::kMade},
 };
 
-class InterruptedTransactionTest : public ConfigTest {
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.test_name; }
+
+class TransactionFixture : public ConfigTest {
  protected:
   fs::path main() const { return dir_ / "default.cfg"; }
   fs::path extra() const { return dir_ / "qlx-brask.cfg"; }
@@ -141,35 +144,34 @@ class InterruptedTransactionTest : public ConfigTest {
   std::string old_main_, old_extra_, new_main_, new_extra_;
 };
 
-TEST_F(InterruptedTransactionTest, KilledAtEachSystemCallTheNextStartFindsBothFilesOrNeither) {
-  for (const SaveCase& c : kSaveCases) {
-    SCOPED_TRACE(c.name);
-    if (!LearnNewTexts(c)) {
-      std::printf("skipped \"%s\": changing a file's owner needs root\n", c.name);
-      continue;
-    }
-    int half_written = 0;
-    for (int n = 1;; ++n) {
-      SCOPED_TRACE("killed at system call " + std::to_string(n));
-      ASSERT_TRUE(Prepare(c));
-      const Traced traced = RunKilledAtSystemCall(n, Save);
-      ASSERT_NE(traced, Traced::kBroken);
-      if (traced == Traced::kFinished) {
-        ASSERT_TRUE(NextStartFindsBothOrNeither(c));
-        EXPECT_EQ(ReadFileBytes(main()), new_main_);
-        break;
-      }
-      half_written += HalfWritten();
+class InterruptedTransactionTest : public TransactionFixture, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(InterruptedTransactionTest, KilledAtEachSystemCallTheNextStartFindsBothFilesOrNeither) {
+  const SaveCase& c = GetParam();
+  if (!LearnNewTexts(c)) GTEST_SKIP() << "changing a file's owner needs root";
+  int half_written = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed at system call " + std::to_string(n));
+    ASSERT_TRUE(Prepare(c));
+    const Traced traced = RunKilledAtSystemCall(n, Save);
+    ASSERT_NE(traced, Traced::kBroken);
+    if (traced == Traced::kFinished) {
       ASSERT_TRUE(NextStartFindsBothOrNeither(c));
-      ASSERT_LT(n, 2000) << "a save does not make that many calls";
+      EXPECT_EQ(ReadFileBytes(main()), new_main_);
+      break;
     }
-    // The kills came between the two files, where only the journal can help.
-    EXPECT_GT(half_written, 0);
+    half_written += HalfWritten();
+    ASSERT_TRUE(NextStartFindsBothOrNeither(c));
+    ASSERT_LT(n, 2000) << "a save does not make that many calls";
   }
+  // The kills came between the two files, where only the journal can help.
+  EXPECT_GT(half_written, 0);
 }
 
 // A start that undoes a stopped save may be stopped too: the one after it finishes the work.
-TEST_F(InterruptedTransactionTest, AnUndoKilledAtEachSystemCallIsFinishedByTheStartAfterIt) {
+using InterruptedUndoTest = TransactionFixture;
+
+TEST_F(InterruptedUndoTest, AnUndoKilledAtEachSystemCallIsFinishedByTheStartAfterIt) {
   const SaveCase& c = kSaveCases[1];  // one file in place, one renamed
   ASSERT_TRUE(LearnNewTexts(c));
   // A save stopped with both files written, just before its journal is done with: the last
@@ -203,29 +205,30 @@ TEST_F(InterruptedTransactionTest, AnUndoKilledAtEachSystemCallIsFinishedByTheSt
   EXPECT_GT(undo_killed, 5);
 }
 
-TEST_F(InterruptedTransactionTest, KilledAtRandomMomentsTheNextStartFindsBothFilesOrNeither) {
+TEST_P(InterruptedTransactionTest, KilledAtRandomMomentsTheNextStartFindsBothFilesOrNeither) {
+  const SaveCase& c = GetParam();
   std::mt19937 random(20270105);
-  for (const SaveCase& c : kSaveCases) {
-    SCOPED_TRACE(c.name);
-    if (!LearnNewTexts(c)) continue;  // another user's file needs root
+  if (!LearnNewTexts(c)) GTEST_SKIP() << "changing a file's owner needs root";
+  ASSERT_TRUE(Prepare(c));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunInChild(Save, nullptr, false), 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::uniform_int_distribution<long> moment(0, std::max<long>(300, took.count() * 3 / 2));
+  for (int trial = 0; trial < 120; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
     ASSERT_TRUE(Prepare(c));
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(RunInChild(Save, nullptr, false), 0);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    std::uniform_int_distribution<long> moment(0, std::max<long>(300, took.count() * 3 / 2));
-    for (int trial = 0; trial < 120; ++trial) {
-      SCOPED_TRACE("trial " + std::to_string(trial));
-      ASSERT_TRUE(Prepare(c));
-      std::fflush(nullptr);
-      const pid_t pid = fork();
-      if (pid == 0) _exit(Save());
-      usleep(static_cast<useconds_t>(moment(random)));
-      kill(pid, SIGKILL);
-      int status = 0;
-      waitpid(pid, &status, 0);
-      ASSERT_TRUE(NextStartFindsBothOrNeither(c));
-    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(Save());
+    usleep(static_cast<useconds_t>(moment(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(NextStartFindsBothOrNeither(c));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, InterruptedTransactionTest, ::testing::ValuesIn(kSaveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.test_name; });
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "config_save.h"
-#include "config_session.h"
+#include "config_loaded.h"
 #include "configfile.h"
 #include "m_argv.h"
 

@@ -11,7 +11,7 @@
 
 #include "config_io.h"
 #include "config_journal.h"
-#include "config_session.h"
+#include "config_loaded.h"
 #include "config_text.h"
 #include "config_transaction.h"
 
@@ -188,8 +188,8 @@ config_save_t SaveConfigFiles() {
   }
 
   // What the files hold now, read under the lock: the changes made there since they were
-  // loaded are kept, and this session's are made over them.
-  const session_values_t session = SessionValues();
+  // loaded are kept, and the program's own are made over them.
+  const held_values_t held = HeldValues();
   planned_file_t first(&main_path, Earlier(main_path), {});
   planned_file_t second(&extra_path, Earlier(extra_path), {});
   TakeChangesMadeElsewhere({first.earlier.existed, first.earlier.text}, {second.earlier.existed, second.earlier.text});
@@ -204,7 +204,7 @@ config_save_t SaveConfigFiles() {
   if (written.saved()) {
     RecordSaved(main_text, extra_text);
   } else {
-    RestoreSession(session);
+    RestoreHeldValues(held);
   }
   save.failures = std::move(written.failures);
   save.notes.insert(save.notes.end(), written.notes.begin(), written.notes.end());

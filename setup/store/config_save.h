@@ -48,11 +48,11 @@ config_save_t SaveConfigFilesTo(const std::string& main_path, const std::string&
 // transaction: under the exclusive lock of both files (config_lock.h), taken for it, or kept
 // from a load for a change, and released at its end. It first undoes a save that was stopped
 // part of the way, then reads what the files hold now and keeps what changed there since they
-// were loaded (config_session.h; a file as it was read is written exactly as the collection
+// were loaded (config_loaded.h; a file as it was read is written exactly as the collection
 // stands), and writes both. Both new texts are complete and synced before the first file
 // changes, and from then until the second is written the lock file holds a journal of the old
 // texts, so that a program killed in between has the next start put the first one back. When
-// the save fails, the collections keep this session's values. When another program keeps the
+// the save fails, the collections keep the program's own values. When another program keeps the
 // lock for longer than kSaveLockWait, nothing is written: "Failed to save FILE: Resource
 // temporarily unavailable (another program kept FILE.lock locked for 10 s)".
 config_save_t SaveConfigFiles();

@@ -19,7 +19,7 @@
 
 #include "config_io.h"
 #include "config_save.h"
-#include "config_session.h"
+#include "config_loaded.h"
 #include "config_text.h"
 #include "config_transaction.h"
 #include "m_argv.h"

@@ -89,7 +89,7 @@ enum class config_access_t { reading, changing };
 // Settles both collections' file names ("-config" and "-extraconfig" of myargv, else the
 // configuration directory's default.cfg and qlx-brask.cfg) and loads the main file, then the
 // extra file, over the current values. What they held is remembered for the save
-// (config_session.h).
+// (config_loaded.h).
 config_load_t LoadConfigFiles(config_access_t access = config_access_t::reading);
 
 // Reading one file. A configuration file larger than this is not read, as if it could not be

@@ -765,7 +765,7 @@ class AgainstTheSetupProgram(SharedXServer):
                 os.close(holder)
 
     def test_the_setup_program_and_quelix_config_saving_at_once_keep_both_changes(self):
-        # The setup program's session changes the preset's settings; quelix-config, at the very
+        # The setup program changes the preset's settings; quelix-config, at the very
         # moment of its "Yes", others of both files. Whichever saves first, the other keeps its
         # changes, in place (a second name of each file) and by rename.
         preset = {"key_up": "17", "key_down": "31", "mouseb_prevweapon": "4", "novert": "1"}

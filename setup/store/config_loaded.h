@@ -1,7 +1,7 @@
 // What the files held when the program loaded them, so that a save writes the changes made in
-// this session over the files as they are on disk at that moment: a setting this session did not
+// the program over the files as they are on disk at that moment: a setting the program did not
 // change keeps what another program (quelix-config, a second instance, the engine) wrote there
-// meanwhile, and a setting changed both there and here takes this session's value.
+// meanwhile, and a setting changed both there and here takes the value set here.
 #pragma once
 
 #include <optional>
@@ -39,18 +39,18 @@ void RecordLoaded(const default_collection_t& collection, const std::vector<entr
 void ForgetLoadedFiles();
 
 // The values of both collections, to put back when a save fails.
-struct session_values_t {
+struct held_values_t {
   std::vector<entry_state_t> main;
   std::vector<entry_state_t> extra;
 };
-session_values_t SessionValues();
-void RestoreSession(const session_values_t& values);
+held_values_t HeldValues();
+void RestoreHeldValues(const held_values_t& values);
 
 // Brings into the collections what changed in their files since they were loaded, `main_now` and
 // `extra_now` being what the files hold now: in a file that now differs from what was read
 // (and was loaded from the file the collection still names, and can be read), every setting
-// that this session did not change takes the value the file now gives it. A binding changed in
-// this session then clears, as the dialogs do, each binding of its conflict group that the file
+// that the program did not change takes the value the file now gives it. A binding changed in
+// the program then clears, as the dialogs do, each binding of its conflict group that the file
 // gave that same input. A file that is as it was read is left to the collection as it stands, so
 // its text is exactly what it would have been. Answers whether anything was taken from a file.
 bool TakeChangesMadeElsewhere(const file_text_t& main_now, const file_text_t& extra_now);

@@ -1,13 +1,13 @@
 // The one save keeps what another program changed in the files since this one loaded them: a
-// setting this session left alone takes the file's value of the moment, one changed here takes
-// this session's; a file nobody else touched is saved exactly as before.
+// setting the program left alone takes the file's value of the moment, one changed here takes
+// the program's; a file nobody else touched is saved exactly as before.
 
 #include <sys/stat.h>
 
 #include <map>
 
 #include "config_save.h"
-#include "config_session.h"
+#include "config_loaded.h"
 #include "config_test_support.h"
 #include "config_text.h"
 #include "configfile.h"
@@ -77,7 +77,7 @@ TEST_F(MergeWithDiskTest, ChangesMadeElsewhereSinceLoadingAreKept) {
        false, {{"mouse_sensitivity", "9"}, {"sfx_volume", "3"}}, {}},
       {"a setting of the other file", true, std::nullopt, WithValues(golden_extra, {{"player_name", "\"Ann\""}}),
        false, {{"mouse_sensitivity", "6"}, {"sfx_volume", "3"}}, {{"player_name", "\"Ann\""}}},
-      {"the same setting: this session's value wins", true, WithValues(golden_main, {{"sfx_volume", "7"}}),
+      {"the same setting: the program's value wins", true, WithValues(golden_main, {{"sfx_volume", "7"}}),
        std::nullopt, false, {{"sfx_volume", "3"}}, {}},
       {"a file written in another form", true, std::string("mouse_sensitivity 9\r\nunknown_key 1\n"), std::nullopt,
        false, {{"mouse_sensitivity", "9"}, {"sfx_volume", "3"}}, {}},
@@ -96,7 +96,7 @@ TEST_F(MergeWithDiskTest, ChangesMadeElsewhereSinceLoadingAreKept) {
     // Loaded with a setting of its own, which the file removed elsewhere loses.
     Load(WithValues(golden_main, {{"mouse_sensitivity", "6"}}),
          c.extra_at_start ? std::optional(golden_extra) : std::nullopt);
-    sfxVolume = 3;  // the change made in this session
+    sfxVolume = 3;  // the change made in the program
     if (c.main_elsewhere) WriteFileBytes(main(), *c.main_elsewhere);
     if (c.extra_elsewhere) WriteFileBytes(extra(), *c.extra_elsewhere);
     if (c.main_removed_elsewhere) fs::remove(main());
@@ -144,7 +144,7 @@ TEST_F(MergeWithDiskTest, ABindingChangedHereTakesItsKeyFromABindingChangedElsew
             WithValues(golden_main_, {{"key_fire", "17"}, {"key_down", "17"}, {"mouse_sensitivity", "9"}}));
 }
 
-TEST_F(MergeWithDiskTest, AFailedSaveLeavesThisSessionsValuesAndBothFiles) {
+TEST_F(MergeWithDiskTest, AFailedSaveLeavesTheProgramsValuesAndBothFiles) {
   Load(golden_main_, golden_extra_);
   sfxVolume = 3;
   const std::string elsewhere = WithValues(golden_main_, {{"mouse_sensitivity", "9"}});
@@ -153,7 +153,7 @@ TEST_F(MergeWithDiskTest, AFailedSaveLeavesThisSessionsValuesAndBothFiles) {
   fs::create_directory(extra());  // a folder where the extra file should be
   EXPECT_FALSE(SaveConfigFiles().saved());
   EXPECT_EQ(ReadFileBytes(main()), elsewhere);
-  // The program shows what this session set, not what the save took from the file.
+  // The program shows what was set in it, not what the save took from the file.
   EXPECT_EQ(mouseSensitivity, 5);
   EXPECT_EQ(sfxVolume, 3);
   // Mended, a save again takes the file's value.
@@ -166,7 +166,7 @@ TEST_F(MergeWithDiskTest, ASecondSaveComparesWithWhatTheFirstWrote) {
   Load(golden_main_, golden_extra_);
   sfxVolume = 3;
   ASSERT_TRUE(SaveConfigFiles().saved());
-  // Changed elsewhere after the first save: this session's own earlier change is no longer
+  // Changed elsewhere after the first save: the program's own earlier change is no longer
   // one to make again.
   WriteFileBytes(main(), WithValues(golden_main_, {{"sfx_volume", "5"}, {"mouse_sensitivity", "9"}}));
   net_player_name = "Bo";

@@ -1,4 +1,4 @@
-#include "config_session.h"
+#include "config_loaded.h"
 
 #include "config_text.h"
 
@@ -43,14 +43,14 @@ void Store(default_t& entry, const entry_state_t& state) {
   entry.original_translated = state.original_translated;
 }
 
-// The settings of one collection that came from its file at this save, and those this session changed.
+// The settings of one collection that came from its file at this save, and those the program changed.
 struct merged_t {
   default_collection_t* collection;
   std::vector<bool> changed_here;
   std::vector<bool> changed_there;
 };
 
-// Takes into `collection` what its file `now` gives every setting this session did not change.
+// Takes into `collection` what its file `now` gives every setting the program did not change.
 std::optional<merged_t> Merge(default_collection_t& collection, const file_text_t& now) {
   const std::optional<loaded_file_t>& loaded = LoadedOf(collection);
   if (!loaded || collection.filename != loaded->path || now == loaded->read) return std::nullopt;
@@ -88,7 +88,7 @@ void ClearConflictsWithFiles(const std::vector<merged_t>& merged) {
       default_t* entry = &collection->defaults[i];
       const setting_facts_t* facts = FindFactsOf(entry->location);
       if (facts == nullptr || facts->group == conflict_group_t::none) continue;
-      // A collection whose file did not change has its session's values, changed or not.
+      // A collection whose file did not change has the program's values, changed or not.
       const bool here = from == nullptr || from->changed_here[static_cast<std::size_t>(i)];
       const bool there = from != nullptr && from->changed_there[static_cast<std::size_t>(i)];
       bindings.push_back({entry, facts, here, there});
@@ -135,9 +135,9 @@ void ForgetLoadedFiles() {
   LoadedOf(extra_defaults).reset();
 }
 
-session_values_t SessionValues() { return {StateOf(brask_defaults), StateOf(extra_defaults)}; }
+held_values_t HeldValues() { return {StateOf(brask_defaults), StateOf(extra_defaults)}; }
 
-void RestoreSession(const session_values_t& values) {
+void RestoreHeldValues(const held_values_t& values) {
   RestoreState(brask_defaults, values.main);
   RestoreState(extra_defaults, values.extra);
 }

@@ -472,18 +472,28 @@ txt_term_caps_t Offering(txt_term_caps_t caps, bool repeat, bool column, bool ro
   return caps;
 }
 
+// The line-drawing set shifted out to as G1, and a reverse index, as terminfo may offer them.
+txt_term_caps_t Shifting(txt_term_caps_t caps) {
+  caps.line_set_by_shift = true;
+  caps.reverse_index = true;
+  return caps;
+}
+
 TEST(TermCaps, TheShorterSequencesAreThoseTerminfoOffers) {
   struct Case {
     const char* term;
     bool repeat, column, rows, line_set;
+    bool shift = false;  // the line-drawing set is G1, shifted out to
   };
   static constexpr Case kCases[] = {
       {"xterm-256color", true, true, true, true},
       {"xterm", true, true, true, true},
-      {"tmux-256color", false, true, true, false},  // its line set is G1 (shift out)
+      {"tmux-256color", false, true, true, false},  // "U8": Unicode lines in a UTF-8 locale
       {"screen", false, true, true, false},
-      {"linux", false, true, true, false},
-      {"vt100", false, false, false, false},  // a scroll region, but no rows inserted or deleted
+      {"linux", false, true, true, false, true},  // and shifting out in any other
+      {"vte-256color", true, true, true, true, true},
+      {"konsole", false, true, true, true, true},
+      {"vt100", false, false, false, true, true},  // a scroll region, no rows inserted or deleted
       {"no-such-terminal-type", false, false, false, false},
   };
   for (const Case& c : kCases) {
@@ -493,6 +503,7 @@ TEST(TermCaps, TheShorterSequencesAreThoseTerminfoOffers) {
     EXPECT_EQ(type.caps().moves_to_column, c.column);
     EXPECT_EQ(type.caps().moves_rows, c.rows);
     EXPECT_EQ(type.caps().line_set_with_utf8, c.line_set);
+    EXPECT_EQ(type.caps().line_set_by_shift, c.shift);
   }
 }
 
@@ -531,6 +542,8 @@ TEST(TermFrame, WithTheShorterSequencesEverySuccessiveFrameStillShowsTheCells) {
       Offering(Caps(8, false, true), true, true, true),
       Offering(Caps(16, true, false), true, false, true, true),
       Offering(Caps(256, true, true, true), false, true, true),
+      Shifting(Offering(Caps(256, true, true), false, true, true, true)),  // as VTE's entry
+      Shifting(Offering(Caps(8, false, false), false, true, true)),       // the Linux console
   };
   for (const txt_term_caps_t& caps : kOffered) {
     SCOPED_TRACE(testing::Message() << "colors " << caps.colors << " utf8 " << caps.utf8
@@ -681,24 +694,28 @@ TEST(TermFrame, ARunOfOneCellIsWrittenOnceAndRepeated) {
 TEST(TermFrame, TheCursorTakesTheShortestWayToTheFocus) {
   struct Step {
     int x, y;
-    const char* bytes;  // with and without the column address
-    const char* with_column;
+    const char* bytes;        // with the terminal's moves alone,
+    const char* with_column;  // with the column address,
+    const char* with_ri;      // and with the reverse index too
   };
   static constexpr Step kSteps[] = {
-      {55, 7, "\x1b[8;56H", "\x1b[8;56H"},
-      {24, 7, "\x1b[31D", "\x1b[31D"},
-      {23, 7, "\x1b[D", "\x1b[D"},
-      {23, 8, "\x1b[B", "\x1b[B"},
-      {23, 20, "\x1b[12B", "\x1b[12B"},
-      {23, 11, "\x1b[9A", "\x1b[9A"},
-      {70, 11, "\x1b[47C", "\x1b[47C"},
-      {0, 11, "\x1b[12H", "\x1b[G"},
-      {9, 11, "\x1b[9C", "\x1b[9C"},
-      {0, 0, "\x1b[H", "\x1b[H"},
+      {55, 7, "\x1b[8;56H", "\x1b[8;56H", "\x1b[8;56H"},
+      {24, 7, "\x1b[31D", "\x1b[31D", "\x1b[31D"},
+      {23, 7, "\x1b[D", "\x1b[D", "\x1b[D"},
+      {23, 8, "\x1b[B", "\x1b[B", "\x1b[B"},
+      {23, 20, "\x1b[12B", "\x1b[12B", "\x1b[12B"},
+      {23, 11, "\x1b[9A", "\x1b[9A", "\x1b[9A"},
+      {70, 11, "\x1b[47C", "\x1b[47C", "\x1b[47C"},
+      {0, 11, "\r", "\r", "\r"},
+      {9, 11, "\x1b[9C", "\x1b[9C", "\x1b[9C"},
+      {4, 11, "\x1b[5D", "\x1b[5D", "\x1b[5D"},
+      {4, 10, "\x1b[A", "\x1b[A", "\x1bM"},
+      {0, 0, "\x1b[H", "\x1b[H", "\x1b[H"},
   };
-  for (const bool column : {false, true}) {
-    SCOPED_TRACE(column ? "with the column address" : "without it");
-    const txt_term_caps_t caps = Offering(Caps(16, true, true), false, column, false);
+  for (const int variant : {0, 1, 2}) {
+    SCOPED_TRACE(variant == 0 ? "moves alone" : variant == 1 ? "column address" : "and RI");
+    txt_term_caps_t caps = Offering(Caps(16, true, true), false, variant > 0, false);
+    caps.reverse_index = variant == 2;
     TermFrameWriter writer(caps, ega_colors);
     VtScreen vt(caps);
     Random rng{17};
@@ -709,7 +726,7 @@ TEST(TermFrame, TheCursorTakesTheShortestWayToTheFocus) {
       writer.SetFocus(step.x, step.y, false);
       const std::string bytes = writer.Frame(cells.data(), true);
       vt.Feed(bytes);
-      EXPECT_EQ(bytes, column ? step.with_column : step.bytes);
+      EXPECT_EQ(bytes, variant == 0 ? step.bytes : variant == 1 ? step.with_column : step.with_ri);
       EXPECT_EQ(vt.CursorX(), step.x);
       EXPECT_EQ(vt.CursorY(), step.y);
     }

@@ -1,7 +1,8 @@
 """End-to-end: what quelix-setup shows in a terminal. The main menu's 80 x 25 cells equal those
 the window draws (characters through the code page 437 mapping, colours by their meaning),
-under a 16-colour, an 8-colour and a C-locale terminal; a terminal too small shows the size
-message until it is resized; moving the selection costs only the changed cells."""
+under a 16-colour, an 8-colour and a C-locale terminal, and on the Linux console itself where
+the machine has one; a terminal too small shows the size message until it is resized; moving
+the selection costs only the changed cells."""
 import os
 import signal
 import sys
@@ -10,7 +11,8 @@ import unittest
 
 import xharness
 from setup_e2e import SetupRun
-from terminal_e2e import TerminalRun, cell_meaning, toolkit_color
+from consoleharness import LinuxConsole
+from terminal_e2e import CP437_OF, TerminalRun, cell_meaning, toolkit_color
 from tmuxharness import Tmux
 from xharness import XServer, wait_until
 
@@ -61,6 +63,34 @@ class TerminalScreen(unittest.TestCase):
                 run.wait_text("Main Menu")
                 own_palette = term in ("screen", "xterm", "xterm-16color")
                 self.assert_cells_as_the_window(run, eight, own_palette)
+
+    def test_on_the_linux_console_the_main_menu_shows_the_windows_cells(self):
+        # The kernel's own console, where the line-drawing set selected as G0 would show as
+        # letters while the console decodes UTF-8 (its default), whatever the locale says.
+        console = LinuxConsole()
+        why = console.why_unusable()
+        if why:
+            self.skipTest(why)
+        for lang in ("C.UTF-8", "C"):
+            with self.subTest(lang):
+                setup = TerminalRun(None, ARGS.build_dir, term="linux", lang=lang)
+                self.addCleanup(setup.stop)
+                env = dict(setup.env, HOME=setup.home)
+                with console.run(setup.argv, env) as run:
+                    run.wait_text("Main Menu")
+                    run.wait_text("Multiplayer Configuration")
+                    differences = []
+                    for row, cells in enumerate(console.cells()):
+                        for col, cell in enumerate(cells):
+                            code = CP437_OF.get(cell.ch, -1)
+                            fg, bg = cell.fg, cell.bg
+                            # Eight colours: the selection's text is black on the grey bar.
+                            if (fg, bg) == (0, 7) and self.window.shows(col, row, code, 15, 7):
+                                continue
+                            if cell.blink or not self.window.shows(col, row, code, fg, bg):
+                                differences.append("%d,%d: console %r, window %r" % (
+                                    col, row, cell, self.window.cell(col, row)))
+                    self.assertEqual(differences[:10], [], "%d cells differ" % len(differences))
 
     def test_the_c_locale_writes_ascii_only(self):
         log = os.path.join(tempfile.mkdtemp(prefix="quelix-e2e-"), "bytes")

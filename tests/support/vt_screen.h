@@ -13,12 +13,14 @@
 #include "txt_sdl.h"
 
 // The part of a terminal the writer may use: cursor positioning (CUP, CUF, CUB, CUU, CUD),
-// showing and hiding the cursor (?25h, ?25l), SGR 0, 1, 2, 4, 5, 7, 30-37, 40-47, 90-97,
-// 38;5;n, 48;5;n, 38;2;r;g;b and 48;2;r;g;b, erase in display (2J), the G0 character set
-// (ESC ( 0 / B) and printed characters; and, only when the capabilities it is made with offer
-// them, repeating the character just printed (REP, CSI n b), the column (HPA, CSI n G), a
-// scroll region (DECSTBM, CSI t;b r) with rows inserted and deleted in it (IL, DL). Auto-wrap
-// is off. Anything else fails the test. Colours are kept as written: 0-15 for the ANSI codes,
+// carriage return, showing and hiding the cursor (?25h, ?25l), SGR 0, 1, 2, 4, 5, 7, 30-37,
+// 40-47, 90-97, 38;5;n, 48;5;n, 38;2;r;g;b and 48;2;r;g;b, erase in display (2J), the
+// line-drawing set as G0 (ESC ( 0 / B) or, where the capabilities shift out to it, as G1
+// (ESC ) 0, SO, SI), and printed characters; and, only when the capabilities it is made with
+// offer them, repeating the character just printed (REP, CSI n b), the column (HPA, CSI n G),
+// a reverse index (RI, ESC M; never on the top row, where it would scroll), a scroll region
+// (DECSTBM, CSI t;b r) with rows inserted and deleted in it (IL, DL). Auto-wrap is off.
+// Anything else fails the test. Colours are kept as written: 0-15 for the ANSI codes,
 // 1000 + n for palette entry n, kDirect + 0xRRGGBB. Rows that a scroll region brings in hold a
 // cell no frame may leave there (kUnwritten).
 class VtScreen {
@@ -40,7 +42,8 @@ class VtScreen {
   VtScreen() = default;
   explicit VtScreen(const txt_term_caps_t& offered)
       : repeat_(offered.repeats_character), column_(offered.moves_to_column),
-        moves_rows_(offered.moves_rows) {}
+        moves_rows_(offered.moves_rows), shifts_(offered.line_set_by_shift),
+        reverse_index_(offered.reverse_index) {}
 
   void Feed(const std::string& bytes) {
     size_t i = 0;
@@ -49,6 +52,12 @@ class VtScreen {
       if (b == 0x1b) {
         i = Escape(bytes, i);
         last_printed_ = false;
+        continue;
+      }
+      if (b == '\r' || b == 0x0e || b == 0x0f) {
+        Control(b);
+        last_printed_ = false;
+        ++i;
         continue;
       }
       ASSERT_GE(b, 0x20) << "control byte " << static_cast<int>(b) << " at " << i;
@@ -85,7 +94,8 @@ class VtScreen {
  private:
   void Put(char32_t cp) {
     Cell& cell = cells_[y_ * TXT_SCREEN_W + x_];
-    cell = {line_set_ ? LineGlyph(cp) : cp, fg_, bg_, bold_, blink_, dim_, underline_, reverse_};
+    const bool line_set = shifted_out_ ? g1_line_set_ : line_set_;
+    cell = {line_set ? LineGlyph(cp) : cp, fg_, bg_, bold_, blink_, dim_, underline_, reverse_};
     ++printed;
     last_ = cp;
     last_printed_ = true;
@@ -108,9 +118,34 @@ class VtScreen {
     ++rows_moved;
   }
 
+  void Control(unsigned char b) {
+    switch (b) {
+      case '\r':
+        x_ = 0;
+        ++moves;
+        break;
+      default:
+        EXPECT_TRUE(shifts_) << "SO or SI where the line-drawing set is G0";
+        EXPECT_TRUE(g1_line_set_) << "shifted out before G1 was made the line-drawing set";
+        shifted_out_ = b == 0x0e;
+    }
+  }
+
   size_t Escape(const std::string& s, size_t i) {
-    if (s.compare(i, 3, "\x1b(0") == 0) { line_set_ = true; return i + 3; }
+    if (s.compare(i, 3, "\x1b(0") == 0) {
+      EXPECT_FALSE(shifts_) << "G0 made the line-drawing set where G1 is shifted out to";
+      line_set_ = true;
+      return i + 3;
+    }
     if (s.compare(i, 3, "\x1b(B") == 0) { line_set_ = false; return i + 3; }
+    if (s.compare(i, 3, "\x1b)0") == 0) { g1_line_set_ = true; return i + 3; }
+    if (s.compare(i, 2, "\x1bM") == 0) {
+      EXPECT_TRUE(reverse_index_) << "RI where the terminal has none";
+      EXPECT_GT(y_, 0) << "a reverse index on the top row scrolls the screen";
+      y_ = std::max(0, y_ - 1);
+      ++moves;
+      return i + 2;
+    }
     EXPECT_EQ(s[i + 1], '[') << "unexpected escape at " << i;
     if (s.compare(i, 6, "\x1b[?25h") == 0 || s.compare(i, 6, "\x1b[?25l") == 0) {
       cursor_shown = s[i + 5] == 'h';
@@ -212,9 +247,13 @@ class VtScreen {
   int x_ = 0, y_ = 0, fg_ = -1, bg_ = -1;
   bool bold_ = false, blink_ = false, dim_ = false, underline_ = false, reverse_ = false;
   bool line_set_ = false;
+  bool g1_line_set_ = false;
+  bool shifted_out_ = false;
   bool repeat_ = false;
   bool column_ = false;
   bool moves_rows_ = false;
+  bool shifts_ = false;
+  bool reverse_index_ = false;
   char32_t last_ = 0;
   bool last_printed_ = false;
   int top_ = 0;

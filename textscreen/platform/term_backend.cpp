@@ -38,7 +38,7 @@ namespace {
 constexpr char kTakeModes[] =
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr char kGiveBackModes[] =
-    "\x1b[0m\x1b(B\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?7h\x1b[?25h\x1b[?1049l";
+    "\x1b[0m\x1b(B\x0f\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr int kInFd = STDIN_FILENO;
 constexpr int kOutFd = STDOUT_FILENO;
@@ -363,6 +363,9 @@ int TermInit(const txt_backend_host_t* given) {
   raw_modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   // ISIG stays: Ctrl-C and Ctrl-Z keep their meaning.
   raw_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  // Carriage returns reach the terminal as written: the frame writer moves the cursor with
+  // them.
+  raw_modes.c_oflag &= ~static_cast<tcflag_t>(OCRNL | ONOCR);
   raw_modes.c_cc[VMIN] = 1;
   raw_modes.c_cc[VTIME] = 0;
 

@@ -50,6 +50,21 @@ bool AcsKeeps(std::string_view letters) {
   return true;
 }
 
+bool OnTheLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0;
+}
+
+// Whether a terminal shows its line-drawing set wrongly in a UTF-8 locale, or keeps a copy of
+// its screen in which the set's cells are the set's letters (the Linux console's /dev/vcsu,
+// which Braille and screen readers read): as curses judges it, by the entry's "U8" or by TERM.
+bool LineSetIgnoredWithUtf8() {
+  const int u8 = tigetnum(const_cast<char*>("U8"));
+  if (u8 >= 0) return u8 != 0;
+  const char* term = std::getenv("TERM");
+  return OnTheLinuxConsole() || (term != nullptr && std::strncmp(term, "screen", 6) == 0);
+}
+
 bool IsSetAndNotEmpty(const char* value) {
   return value != nullptr && value[0] != '\0';
 }
@@ -95,8 +110,13 @@ txt_term_caps_t TXT_DetectTerminalCaps(int fd) {
     caps.moves_to_column = Gives("hpa", "\x1b[5G", 4);
     caps.moves_rows = Gives("csr", "\x1b[3;10r", 2, 9) && Gives("il", "\x1b[3L", 3) &&
                        Gives("dl", "\x1b[3M", 3);
-    caps.line_set_with_utf8 = Is("smacs", "\x1b(0") && Is("rmacs", "\x1b(B") &&
-                              AcsKeeps("ajklmnqtuvwx");
+    caps.reverse_index = Is("ri", "\x1bM");
+    const bool as_g0 = Is("smacs", "\x1b(0") && Is("rmacs", "\x1b(B");
+    const bool as_g1 = Is("smacs", "\x0e") && Is("rmacs", "\x0f") &&
+                       (Is("enacs", "\x1b)0") || Is("enacs", "\x1b(B\x1b)0"));
+    caps.line_set_with_utf8 = (as_g0 || as_g1) && AcsKeeps("ajklmnqtuvwx") &&
+                              !LineSetIgnoredWithUtf8();
+    caps.line_set_by_shift = as_g1 && !as_g0 && (caps.line_set_with_utf8 || OnTheLinuxConsole());
     del_curterm(cur_term);
   }
   TXT_ApplyColorEnvironment({std::getenv("COLORTERM"), std::getenv("NO_COLOR"), terminfo_colors},

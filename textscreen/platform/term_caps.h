@@ -35,13 +35,23 @@ struct txt_term_caps_t {
   // terminfo defines it for a character of one byte, and tmux, for one, repeats no other),
   // moving to a column of the row ("hpa", CSI n G), moving rows within a band of rows (a scroll
   // region, "csr", with "il" and "dl": CSI t;b r, CSI n L, CSI n M), and the VT100
-  // line-drawing set selected as G0 ("smacs" ESC ( 0, "rmacs" ESC ( B, "acsc" keeping the
-  // set's letters) also in a UTF-8 locale, where its box pieces and shade are a byte each and
-  // so can be repeated. A terminal without a terminfo entry is taken to have none of them.
+  // line-drawing set ("acsc" keeping the set's letters) also in a UTF-8 locale, where its box
+  // pieces and shade are a byte each and so can be repeated: selected as G0 ("smacs" ESC ( 0,
+  // "rmacs" ESC ( B), or shifted out to as G1 ("smacs" SO, "rmacs" SI, "enacs" making G1 the
+  // set, as tmux has them), a byte each way. The Linux console and GNU screen are left out, as
+  // curses leaves them out in a UTF-8 locale: the console's Unicode copy of the screen, which
+  // Braille readers and the screen readers' own terminals read, would hold the set's letters.
+  // A terminal without a terminfo entry is taken to have none of them.
   bool repeats_character = false;
   bool moves_to_column = false;
   bool moves_rows = false;
+  bool reverse_index = false;  // "ri", ESC M: up a row, a byte shorter than CSI A
   bool line_set_with_utf8 = false;
+  // The set is shifted out to (SO, SI), not selected as G0: where the set is used in a UTF-8
+  // locale and terminfo shifts out to it, and on the Linux console, which in its own UTF-8 mode
+  // (its default, whatever the program's locale) shows G0's set as plain letters and G1's as
+  // it should.
+  bool line_set_by_shift = false;
 };
 
 // What COLORTERM, NO_COLOR and terminfo's "colors" (-1 when the entry has none, -2 when there is

@@ -77,6 +77,20 @@ void TermFrameWriter::MoveTo(Terminal& t, std::string& out, int x, int y) const 
   auto consider = [&](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
+  // Along a row from its first column, where the cursor is after a carriage return.
+  auto from_first_column = [&](std::string start) {
+    if (x > 0) start += CountedSequence(x, 'C');
+    return start;
+  };
+  if (t.cursor_y >= 0) {
+    // A carriage return. Never a line feed: a terminal in newline mode takes it as a
+    // carriage return too, and a screen reader's own terminal (Fenrir's) hears the rows it
+    // writes as new output, read before the focus.
+    if (y == t.cursor_y) consider(from_first_column("\r"));
+    // Up a row by a reverse index, where terminfo has it so (never from the top row, where it
+    // would scroll).
+    if (caps_.reverse_index && x == t.cursor_x && y == t.cursor_y - 1) consider("\x1bM");
+  }
   if (t.cursor_x >= 0 && t.cursor_y >= 0) {
     if (y == t.cursor_y) {
       consider(x > t.cursor_x ? CountedSequence(x - t.cursor_x, 'C')
@@ -162,14 +176,14 @@ bool TermFrameWriter::PutGlyph(Terminal& t, std::string& out, uint8_t ch,
     const char letter = caps_.line_set_with_utf8 ? TXT_CP437InLineSet(ch) : 0;
     if (letter != 0 && (t.line_set || line_set_pays)) {
       if (!t.line_set) {
-        out += "\x1b(0";
+        out += caps_.line_set_by_shift ? "\x0e" : "\x1b(0";
         t.line_set = true;
       }
       out += letter;
       return true;
     }
     if (t.line_set) {
-      out += "\x1b(B";
+      out += caps_.line_set_by_shift ? "\x0f" : "\x1b(B";
       t.line_set = false;
     }
     const std::string_view glyph = TXT_CP437ToUTF8(ch);
@@ -178,7 +192,11 @@ bool TermFrameWriter::PutGlyph(Terminal& t, std::string& out, uint8_t ch,
   }
   const txt_plain_glyph_t glyph = TXT_CP437ToPlain(ch);
   if (glyph.line_drawing != t.line_set) {
-    out += glyph.line_drawing ? "\x1b(0" : "\x1b(B";
+    if (caps_.line_set_by_shift) {
+      out += glyph.line_drawing ? "\x0e" : "\x0f";
+    } else {
+      out += glyph.line_drawing ? "\x1b(0" : "\x1b(B";
+    }
     t.line_set = glyph.line_drawing;
   }
   out += glyph.ch;
@@ -207,10 +225,11 @@ void TermFrameWriter::WriteChangedCells(Terminal& t, const Cells& want, std::str
       // In a UTF-8 locale the line-drawing set pays for a glyph about to be repeated, or for
       // one followed by another the set has (three bytes to select it against two saved on
       // each).
+      // Shifted out to, a byte each way, the set costs no more than the glyph's three bytes.
       bool line_set_pays = false;
       if (caps_.line_set_with_utf8 && !t.line_set && TXT_CP437InLineSet(cell & 0xFF) != 0) {
         const int then = x + 1;
-        line_set_pays = RepeatPays(repeats) ||
+        line_set_pays = caps_.line_set_by_shift || RepeatPays(repeats) ||
                         (then < TXT_SCREEN_W && want[row + then] != t.cells[row + then] &&
                          TXT_CP437InLineSet(want[row + then] & 0xFF) != 0);
       }
@@ -392,7 +411,9 @@ TermFrameWriter::Parts TermFrameWriter::Compose(const unsigned char* cells, bool
   const bool repainting = repaint_;
   if (repainting) {
     // Nothing the terminal shows is known any more, not even its pen or character set.
-    out += "\x1b[0m\x1b(B\x1b[H\x1b[2J\x1b[?25l";
+    out += "\x1b[0m\x1b(B";
+    if (caps_.line_set_by_shift) out += "\x1b)0\x0f";  // G1 the line-drawing set, G0 in use
+    out += "\x1b[H\x1b[2J\x1b[?25l";
     terminal_.cells.fill(kUnknown);
     terminal_.pen_known = false;
     terminal_.line_set = false;

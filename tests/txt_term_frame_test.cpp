@@ -759,6 +759,9 @@ TEST(TermFrame, WhereRowsAwayFromTheFocusChangeTheCursorMovesOntoItOnItsOwnAfter
       {"the focus on the row written last", 22, 12, false, {3, 12}, -1, true},
       {"the same while typing: the cursor hidden meanwhile", 25, 12, true, {3}, -1, true},
       {"the focus's row and others change", 22, 5, false, {5, 10}, -1, true},
+      // An empty box without a label: the reader reads the window that opened, its title
+      // first, and not a row of borders and blanks.
+      {"the focus on a row with nothing to read", 22, 20, false, {12}, -1, false},
   };
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.name);

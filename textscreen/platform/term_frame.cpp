@@ -350,6 +350,16 @@ void TermFrameWriter::MoveRows(Terminal& t, const RowMove& move, std::string& ou
   }
 }
 
+bool TermFrameWriter::RowHasText(int row, const Cells& want) {
+  for (int i = row * TXT_SCREEN_W; i < (row + 1) * TXT_SCREEN_W; ++i) {
+    const uint32_t ch = want[i] & 0xFF;
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool TermFrameWriter::CharactersChangeAwayFrom(int focus_row, const Cells& want) const {
   for (int y = 0; y < TXT_SCREEN_H; ++y) {
     if (y == focus_row) continue;
@@ -389,8 +399,10 @@ TermFrameWriter::Parts TermFrameWriter::Compose(const unsigned char* cells, bool
     want[i] = ShownCell(cells[2 * i], cells[2 * i + 1], caps_.terminal_blinks, glyphs_shown);
   }
   // The first frame, the screen the program starts with, is read whole.
+  // A focus whose row holds nothing to read (an empty box without a label) leaves the reader
+  // reading the rest: a window that opened on one is heard by its title.
   const bool split = may_split && !first_frame_ && focus_x_ >= 0 &&
-                     CharactersChangeAwayFrom(focus_y_, want);
+                     RowHasText(focus_y_, want) && CharactersChangeAwayFrom(focus_y_, want);
   first_frame_ = false;
   // The first part leaves the cursor off the focus's row, so that the second moves it there.
   auto finish = [&](Terminal& t, std::string& out) {

@@ -39,7 +39,9 @@ class TermFrameWriter {
   // which is read whole), the reader would read the changed rows and not the focus, so the
   // frame comes in two parts, to be sent a moment apart: the cells, with the cursor left on
   // another row (and hidden), and then the move onto the focus alone, which the reader speaks,
-  // stopping its reading of the rest. Elsewhere onto_focus is empty and cells is the frame.
+  // stopping its reading of the rest; not where the focus's row holds no letter or digit to
+  // read (an empty input box without a label), where the reader is left to read the changed
+  // rows. Elsewhere onto_focus is empty and cells is the frame.
   struct Parts {
     std::string cells;
     std::string onto_focus;
@@ -85,6 +87,7 @@ class TermFrameWriter {
   };
 
   Parts Compose(const unsigned char* cells, bool glyphs_shown, bool may_split);
+  static bool RowHasText(int row, const Cells& want);
   bool CharactersChangeAwayFrom(int focus_row, const Cells& want) const;
   void PlaceOnFocus(Terminal& t, std::string& out) const;
   void WriteChangedCells(Terminal& t, const Cells& want, std::string& out) const;

@@ -102,9 +102,11 @@ class Walk:
         spoken = any(contains(u.text, focus) for u in said)
         first = bool(heard) and contains(heard[0].text, focus, FIRST_WITHIN)
         if not first and title and heard and contains(heard[0].text, title, FIRST_WITHIN):
-            # A new window's title, then its focused item.
-            first = contains(heard[0].text, focus) or \
+            # A new window's title, then its focused item; or the title alone where the focus
+            # holds nothing to say (an empty box without a label).
+            first = not focus or contains(heard[0].text, focus) or \
                 any(contains(u.text, focus, FIRST_WITHIN) for u in heard[1:2])
+            spoken = spoken or first
         self.moves.append((self.dialog, key, focus, spoken, first,
                            " | ".join(("" if u.heard else "(cut) ") + u.text.strip()
                                       for u in said)))

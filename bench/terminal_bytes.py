@@ -105,6 +105,10 @@ def measure(argv, env, rounds, dialog=None):
                    "down": statistics.median(moves[down]), "up": statistics.median(moves[up]),
                    "key to output, ms": statistics.median(latencies)}
         if dialog:
+            # From the entry the moves left selected (the first after an even number of
+            # moves, the second after an odd one) to the second, the joystick's.
+            if rounds % 2 == 0:
+                term.key(down)
             for name, key in dialog:
                 figures[name] = len(term.key(key)[0])
         return figures
@@ -139,7 +143,7 @@ def main():
     for term in terms:
         env = dict(base, TERM=term)
         ours = measure([setup], dict(env, TEXTSCREEN_BACKEND="terminal"), rounds,
-                       dialog=[("down", DOWN), ("opened", b"\r"), ("closed", b"\x1b")])
+                       dialog=[("opened", b"\r"), ("closed", b"\x1b")])
         print("| %s | quelix-setup | %d | %d, %d | %.2f | %d, %d |" % (
             term, ours["first frame"], ours["down"], ours["up"], ours["key to output, ms"],
             ours["opened"], ours["closed"]))

@@ -53,25 +53,9 @@ void Link(const std::string& target, const fs::path& link, uid_t owner) {
 
 // Runs `body` as the unprivileged user, with the supplementary groups given; what it writes to
 // standard error lands in `err`. Answers its exit status.
-int RunAsOtherUser(const std::function<int()>& body, std::string* err = nullptr, const std::vector<gid_t>& groups = {}) {
-  char err_template[] = "/tmp/quelix-test-stderr-XXXXXX";
-  const int err_fd = mkstemp(err_template);
-  if (err_fd < 0) return -1;
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(err_fd, STDERR_FILENO);
-    if (setgroups(groups.size(), groups.data()) != 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(99);
-    const int code = body();
-    std::fflush(nullptr);
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(err_fd);
-  if (err != nullptr) *err = ReadFileBytes(err_template);
-  unlink(err_template);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+int RunAsOtherUser(const std::function<int()>& body, std::string* err = nullptr,
+                   const std::vector<gid_t>& groups = {}) {
+  return RunInChild(body, err, true, groups);
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

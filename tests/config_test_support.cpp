@@ -1,6 +1,7 @@
 #include "config_test_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,7 +127,8 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 
 std::string TestDataPath(const std::string& name) { return std::string(QUELIX_TEST_DATA_DIR) + "/" + name; }
 
-int RunInChild(const std::function<int()>& body, std::string* child_stderr, bool unprivileged) {
+int RunInChild(const std::function<int()>& body, std::string* child_stderr, bool unprivileged,
+               const std::vector<gid_t>& groups) {
   char err_template[] = "/tmp/quelix-test-stderr-XXXXXX";
   const int err_fd = mkstemp(err_template);
   if (err_fd < 0) return -1;
@@ -135,7 +137,10 @@ int RunInChild(const std::function<int()>& body, std::string* child_stderr, bool
   if (pid == 0) {
     dup2(err_fd, STDERR_FILENO);
     if (unprivileged && geteuid() == 0) {
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+      if (setgroups(groups.size(), groups.data()) != 0 || setgid(65534) != 0 ||
+          setuid(65534) != 0) {
+        _exit(99);
+      }
     }
     const int code = body();
     std::fflush(nullptr);

@@ -2,6 +2,8 @@
 // each test, a fresh folder to put files in, and the program's command line set from a list.
 #pragma once
 
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,9 +24,11 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 std::string TestDataPath(const std::string& name);
 
 // Runs `body` in a child process and returns its exit status (or 128 + signal). When the tests
-// run as root, the child first drops to an unprivileged user, so that file permissions apply.
-// What the child writes to standard error lands in `child_stderr`.
-int RunInChild(const std::function<int()>& body, std::string* child_stderr, bool unprivileged);
+// run as root, the child first drops to an unprivileged user (nobody), with the supplementary
+// groups given and no other, so that file permissions apply. What the child writes to standard
+// error lands in `child_stderr`.
+int RunInChild(const std::function<int()>& body, std::string* child_stderr, bool unprivileged,
+               const std::vector<gid_t>& groups = {});
 
 class ConfigTest : public ::testing::Test {
  protected:

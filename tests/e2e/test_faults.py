@@ -288,11 +288,9 @@ class Faults(WindowWithTmpdir):
         self.assertEqual(run.wait_exit(), -signal.SIGQUIT)
         self.assertEqual(self.temp_listing(), [])
 
-    def test_a_tmpdir_that_does_not_exist_falls_back_to_tmp(self):
-        programs = self.program_with_engine(WAITING_ENGINE)
-        env = self.waiting_engine_env()
-        open(env["ENGINE_RELEASE"], "w").close()  # games end at once
-        env["TMPDIR"] = self.path("missing")
+    def game_from_the_level_warp(self, env, programs):
+        """A game started from the level warp and ended: the run, and the temporary folder the
+        game's response file was in, which must be one in /tmp."""
         run = self.run_setup(env=env, program_dir=programs).start()
         run.wait_text("Main Menu")
         self.open_level_warp(run)
@@ -303,6 +301,14 @@ class Faults(WindowWithTmpdir):
         self.assertEqual(len(calls), 2)  # the IWAD detection and the game
         folder = os.path.dirname(calls[-1][1:])
         self.assertEqual(os.path.dirname(folder), "/tmp")
+        return run, folder
+
+    def test_a_tmpdir_that_does_not_exist_falls_back_to_tmp(self):
+        programs = self.program_with_engine(WAITING_ENGINE)
+        env = self.waiting_engine_env()
+        open(env["ENGINE_RELEASE"], "w").close()  # games end at once
+        env["TMPDIR"] = self.path("missing")
+        run, folder = self.game_from_the_level_warp(env, programs)
         self.assertTrue(os.path.basename(folder).startswith("quelix-setup-"), folder)
         self.assertFalse(os.path.exists(folder))
         self.assertFalse(os.path.exists(env["TMPDIR"]))
@@ -325,16 +331,7 @@ class Faults(WindowWithTmpdir):
         env = self.waiting_engine_env()
         open(env["ENGINE_RELEASE"], "w").close()  # games end at once
         env["TMPDIR"] = link
-        run = self.run_setup(env=env, program_dir=programs).start()
-        run.wait_text("Main Menu")
-        self.open_level_warp(run)
-        run.key("F10")
-        self.assertEqual(run.wait_exit(), 0)
-        with open(env["ENGINE_CALLS"]) as f:
-            calls = f.read().splitlines()
-        self.assertEqual(len(calls), 2)  # the IWAD detection and the game
-        folder = os.path.dirname(calls[-1][1:])
-        self.assertEqual(os.path.dirname(folder), "/tmp")
+        run, folder = self.game_from_the_level_warp(env, programs)
         self.assertIn("TMPDIR %s is not safe (another user may change where it leads): using /tmp\n" % link,
                       run.app.stderr.decode())
         self.assertEqual(os.listdir(own), [])

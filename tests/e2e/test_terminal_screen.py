@@ -35,14 +35,20 @@ class TerminalScreen(unittest.TestCase):
     def assert_cells_as_the_window(self, run, eight_colors, own_palette=False):
         """own_palette: the terminal shows its own palette (8 or 16 colours), where the
         selection's text, bright white on grey in the window, is black."""
+        self.assert_meanings_as_the_window(
+            [[(cell_meaning(cell, eight_colors), cell) for cell in cells]
+             for cells in run.pane.cells()], own_palette)
+
+    def assert_meanings_as_the_window(self, rows, own_palette):
+        """rows: for each cell shown, its (code, fg, bg) in the toolkit's terms and the cell
+        itself, for the message."""
         differences = []
-        for row, cells in enumerate(run.pane.cells()):
-            for col, cell in enumerate(cells):
-                code, fg, bg = cell_meaning(cell, eight_colors)
+        for row, cells in enumerate(rows):
+            for col, ((code, fg, bg), cell) in enumerate(cells):
                 if own_palette and (fg, bg) == (0, 7) and self.window.shows(col, row, code, 15, 7):
                     continue
                 if code < 0 or fg < 0 or bg < 0 or not self.window.shows(col, row, code, fg, bg):
-                    differences.append("%d,%d: terminal %r -> %r, window %r" % (
+                    differences.append("%d,%d: shown %r -> %r, window %r" % (
                         col, row, cell, (code, fg, bg), self.window.cell(col, row)))
         self.assertEqual(differences[:10], [], "%d cells differ" % len(differences))
 
@@ -79,18 +85,10 @@ class TerminalScreen(unittest.TestCase):
                 with console.run(setup.argv, env) as run:
                     run.wait_text("Main Menu")
                     run.wait_text("Multiplayer Configuration")
-                    differences = []
-                    for row, cells in enumerate(console.cells()):
-                        for col, cell in enumerate(cells):
-                            code = CP437_OF.get(cell.ch, -1)
-                            fg, bg = cell.fg, cell.bg
-                            # Eight colours: the selection's text is black on the grey bar.
-                            if (fg, bg) == (0, 7) and self.window.shows(col, row, code, 15, 7):
-                                continue
-                            if cell.blink or not self.window.shows(col, row, code, fg, bg):
-                                differences.append("%d,%d: console %r, window %r" % (
-                                    col, row, cell, self.window.cell(col, row)))
-                    self.assertEqual(differences[:10], [], "%d cells differ" % len(differences))
+                    # The console's own eight colours: the selection's text is black.
+                    self.assert_meanings_as_the_window(
+                        [[((CP437_OF.get(c.ch, -1), c.fg, -1 if c.blink else c.bg), c)
+                          for c in cells] for cells in console.cells()], own_palette=True)
 
     def test_the_c_locale_writes_ascii_only(self):
         log = os.path.join(tempfile.mkdtemp(prefix="quelix-e2e-"), "bytes")

@@ -38,9 +38,10 @@ struct txt_term_caps_t {
   // line-drawing set ("acsc" keeping the set's letters) also in a UTF-8 locale, where its box
   // pieces and shade are a byte each and so can be repeated: selected as G0 ("smacs" ESC ( 0,
   // "rmacs" ESC ( B), or shifted out to as G1 ("smacs" SO, "rmacs" SI, "enacs" making G1 the
-  // set, as tmux has them), a byte each way. The Linux console and GNU screen are left out, as
-  // curses leaves them out in a UTF-8 locale: the console's Unicode copy of the screen, which
-  // Braille readers and the screen readers' own terminals read, would hold the set's letters.
+  // set, as VTE's and Konsole's entries have them), a byte each way. An entry with "U8" (tmux's,
+  // GNU screen's, the Linux console's) is left out, as curses leaves it out in a UTF-8 locale:
+  // the console's Unicode copy of the screen, which Braille readers read, and the screen
+  // readers' own terminals, would hold the set's letters.
   // A terminal without a terminfo entry is taken to have none of them.
   bool repeats_character = false;
   bool moves_to_column = false;

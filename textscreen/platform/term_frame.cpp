@@ -168,6 +168,16 @@ bool TermFrameWriter::RepeatPays(int repeats) const {
   return caps_.repeats_character && repeats > 3 + Digits(repeats);
 }
 
+// The line-drawing set shifted out to as G1 (SO), or selected as G0; and back.
+void TermFrameWriter::SelectLineSet(Terminal& t, std::string& out, bool on) const {
+  if (caps_.line_set_by_shift) {
+    out += on ? "\x0e" : "\x0f";
+  } else {
+    out += on ? "\x1b(0" : "\x1b(B";
+  }
+  t.line_set = on;
+}
+
 bool TermFrameWriter::PutGlyph(Terminal& t, std::string& out, uint8_t ch,
                                bool line_set_pays) const {
   if (caps_.utf8) {
@@ -175,30 +185,17 @@ bool TermFrameWriter::PutGlyph(Terminal& t, std::string& out, uint8_t ch,
     // or selecting it pays.
     const char letter = caps_.line_set_with_utf8 ? TXT_CP437InLineSet(ch) : 0;
     if (letter != 0 && (t.line_set || line_set_pays)) {
-      if (!t.line_set) {
-        out += caps_.line_set_by_shift ? "\x0e" : "\x1b(0";
-        t.line_set = true;
-      }
+      if (!t.line_set) SelectLineSet(t, out, true);
       out += letter;
       return true;
     }
-    if (t.line_set) {
-      out += caps_.line_set_by_shift ? "\x0f" : "\x1b(B";
-      t.line_set = false;
-    }
+    if (t.line_set) SelectLineSet(t, out, false);
     const std::string_view glyph = TXT_CP437ToUTF8(ch);
     out += glyph;
     return glyph.size() == 1;
   }
   const txt_plain_glyph_t glyph = TXT_CP437ToPlain(ch);
-  if (glyph.line_drawing != t.line_set) {
-    if (caps_.line_set_by_shift) {
-      out += glyph.line_drawing ? "\x0e" : "\x0f";
-    } else {
-      out += glyph.line_drawing ? "\x1b(0" : "\x1b(B";
-    }
-    t.line_set = glyph.line_drawing;
-  }
+  if (glyph.line_drawing != t.line_set) SelectLineSet(t, out, glyph.line_drawing);
   out += glyph.ch;
   return true;
 }
@@ -224,8 +221,7 @@ void TermFrameWriter::WriteChangedCells(Terminal& t, const Cells& want, std::str
       const int repeats = last - x;
       // In a UTF-8 locale the line-drawing set pays for a glyph about to be repeated, or for
       // one followed by another the set has (three bytes to select it against two saved on
-      // each).
-      // Shifted out to, a byte each way, the set costs no more than the glyph's three bytes.
+      // each); shifted out to, a byte each way, it never costs more than the glyph's three.
       bool line_set_pays = false;
       if (caps_.line_set_with_utf8 && !t.line_set && TXT_CP437InLineSet(cell & 0xFF) != 0) {
         const int then = x + 1;

@@ -103,6 +103,7 @@ class TermFrameWriter {
   // line-drawing set only where that pays); true when it took one byte (and so can be
   // repeated).
   bool PutGlyph(Terminal& t, std::string& out, uint8_t ch, bool line_set_pays) const;
+  void SelectLineSet(Terminal& t, std::string& out, bool on) const;
 
   txt_term_caps_t caps_;
   std::array<txt_rgb_t, 16> palette_{};
